@@ -1,0 +1,27 @@
+#include "console/command_handover.h"
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "run/failure.h"
+
+namespace kestrano {
+
+void CommandHandOver::HandOver(const std::string& line, size_t literal_from) {
+  if (line.size() > kCommandLineLimit)
+    throw Failure("command line of " + std::to_string(line.size()) +
+                  " characters exceeds the limit of 124");
+  if (line.empty()) return;
+  console_.CommandStarting();
+  std::string error;
+  bool handed_over = platform_.RunCommand(line, literal_from, &error);
+  console_.CommandEnded();
+  if (!handed_over) throw Failure("command \"" + line + "\": " + error);
+}
+
+bool IsDriveChange(const std::string& drive_command) {
+  if (drive_command.size() != 2 || drive_command[1] != ':') return false;
+  char letter = drive_command[0];
+  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+}  // namespace kestrano

@@ -1,0 +1,119 @@
+// Everything Kestrano asks of the operating system goes through Platform:
+// the command tail, read-only files, the console device, the keyboard, the
+// command interpreter and the drives it shares with the program.  The run
+// and console code never call the system directly, so tests can put a fake
+// in its place.  The real implementation, PosixPlatform, is split across the
+// *-posix.cc files of this directory.
+#ifndef KESTRANO_PLATFORM_PLATFORM_H_
+#define KESTRANO_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrano {
+
+// A file opened for reading only, with no lock, so the board may go on
+// using it.  Closed when destroyed.
+class ReadOnlyFile {
+ public:
+  virtual ~ReadOnlyFile() = default;
+  // Reads up to `size` bytes at byte `offset` into `buffer`.  Returns the
+  // number of bytes read (fewer than `size` only at the end of the file), or
+  // nullopt on a read error.
+  virtual std::optional<size_t> ReadAt(uint64_t offset, char* buffer,
+                                       size_t size) = 0;
+  // The file's length in bytes, or nullopt on an error.
+  virtual std::optional<uint64_t> Length() = 0;
+};
+
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+struct CursorPosition {
+  int row = 1;     // counted from 1
+  int column = 1;  // counted from 1
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // ---- Start ----
+
+  // The command tail the program was started with: its arguments joined
+  // with one blank each, cut at 126 bytes.
+  virtual std::string CommandTail() = 0;
+
+  // ---- Files ----
+
+  // Opens the regular file named by a DOS path (drive letter, current
+  // directory of the drive, case-blind lookup).  Returns null when it cannot
+  // be opened for reading; `error` then says why, in words.  Never blocks on
+  // a FIFO or device: those fail like a missing file.
+  virtual std::unique_ptr<ReadOnlyFile> OpenForReading(
+      const std::string& dos_path, std::string* error) = 0;
+
+  // ---- Command interpreter ----
+
+  // Hands one non-empty command line to the command interpreter and waits
+  // for it to end.  Drive changes and CD lines change the drives that the
+  // program and every later command share.  `literal_from` marks where a
+  // tail of the line begins that the program's own interpreter must pass to
+  // the shell as one literal word (std::string::npos: none).  Returns false,
+  // with `error` set, when the line could not be handed over: the
+  // interpreter cannot be started, or a drive or directory change cannot be
+  // made.  What a command itself does or reports is no failure.
+  virtual bool RunCommand(const std::string& line, size_t literal_from,
+                          std::string* error) = 0;
+
+  // ---- Console device ----
+
+  // Whether standard output is a terminal; decided once at start.
+  virtual bool OutputIsTerminal() = 0;
+  // Whether standard input is a terminal.
+  virtual bool InputIsTerminal() = 0;
+  // Whether the program has a controlling terminal it can write to.
+  virtual bool HasControllingTerminal() = 0;
+  // Writes to standard output.  A refused write is ignored.
+  virtual void WriteOutput(std::string_view bytes) = 0;
+  // Writes to the controlling terminal (when standard output is redirected,
+  // colour and screen clearing still go there).  A refused write is ignored.
+  virtual void WriteTerminal(std::string_view bytes) = 0;
+  // The size of the terminal standard output (or else the controlling
+  // terminal) shows; nullopt when it tells nothing.
+  virtual std::optional<ScreenSize> TerminalSize() = 0;
+  // Asks the terminal where its cursor stands (cursor position report).
+  // Returns nullopt when the program is not in the terminal's foreground or
+  // the terminal does not answer in time.
+  virtual std::optional<CursorPosition> QueryCursor() = 0;
+  // Bytes to write to the terminal at every exit the program can catch
+  // (normal end, fatal stop, SIGINT, SIGTERM, SIGHUP), to put back what the
+  // console changed (the cursor shown, for instance).
+  virtual void SetTerminalRestore(std::string bytes) = 0;
+
+  // ---- Environment ----
+
+  // The value of an environment variable, or nullopt when it is not set.
+  virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+
+  // ---- Keyboard ----
+
+  // Pauses a short moment, discards keys typed ahead, waits for one key
+  // (not echoed), then discards any further keys.  Returns at once when the
+  // program is not in the terminal's foreground.
+  virtual void WaitForKey() = 0;
+};
+
+// The real platform for this process.  `argv` is main's.
+std::unique_ptr<Platform> MakePosixPlatform(int argc, char** argv);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_PLATFORM_PLATFORM_H_

@@ -1,0 +1,30 @@
+// The configuration file "KESTRANO.CFG": four text lines.
+#ifndef KESTRANO_RUN_CONFIGURATION_H_
+#define KESTRANO_RUN_CONFIGURATION_H_
+
+#include <string>
+
+namespace kestrano {
+
+class Platform;
+
+inline constexpr char kConfigurationFileName[] = "KESTRANO.CFG";
+
+struct Configuration {
+  std::string board_root;      // BoardRoot
+  std::string purge_backups;   // PurgeBackups, the line as read
+  std::string first_command;   // FirstCommand
+  std::string second_command;  // SecondCommand
+};
+
+// Reads the four lines of KESTRANO.CFG from the current directory and
+// closes the file.  Any failure (no file, fewer than four lines, a line over
+// 32,767 bytes, a read error) is a Failure.
+Configuration ReadConfiguration(Platform& platform);
+
+// The purge switch is on exactly when the line, upper-cased, is "Y".
+bool PurgeIsOn(const Configuration& configuration);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_RUN_CONFIGURATION_H_

@@ -1,0 +1,46 @@
+#include "run/failure_handler.h"
+
+#include "console/console.h"
+#include "run/failure.h"
+#include "run/stage_marker.h"
+
+namespace kestrano {
+
+Continuation FailureHandler::Handle(const std::string& stage_marker,
+                                    const std::string& current_list_file) {
+  if (state_ != State::kArmed)
+    throw FatalFailure("a failure reached the failure handler while it was " +
+                       std::string(state_ == State::kRunning ? "running"
+                                                             : "not installed"));
+  state_ = State::kRunning;
+  Continuation next = Continuation::kEnd;
+  try {
+    SetColour(console_, 7);
+    if (stage_marker == kStageNoConfig) {
+      console_.PrintTextLine("File Not Found - KESTRANO.CFG");
+      console_.PrintTextLine(
+          "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!");
+      next = Continuation::kEnd;
+    } else if (stage_marker == kStageNoFareaDat) {
+      console_.PrintTextLine("File Not Found - FAREA.DAT");
+      next = Continuation::kEnd;
+    } else if (stage_marker == kStageNonNumeric) {
+      console_.PrintTextLine(
+          "ERROR - Non Numeric Value entered on command line!");
+      next = Continuation::kFinishStep;
+    } else if (stage_marker == kStageNoDirectory) {
+      console_.PrintText("File Not Found - ");
+      console_.PrintTextLine(current_list_file);
+      next = Continuation::kNextAreaStep;
+    } else {
+      next = Continuation::kEnd;
+    }
+  } catch (const Failure& failure) {
+    throw FatalFailure(std::string("failure while reporting a failure in stage \"") +
+                       stage_marker + "\": " + failure.what());
+  }
+  state_ = State::kArmed;
+  return next;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,156 @@
+#include "run/run_driver.h"
+
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "run/area_step.h"
+#include "run/banner.h"
+#include "run/failure.h"
+#include "run/fatal_stop.h"
+#include "run/stage_marker.h"
+#include "run/text.h"
+
+namespace kestrano {
+
+RunDriver::RunDriver(Platform& platform, Console& console)
+    : platform_(platform),
+      console_(console),
+      hand_over_(platform, console),
+      handler_(console) {}
+
+int RunDriver::Run() {
+  try {
+    return RunGuardedAgainstFatal();
+  } catch (const FatalFailure& failure) {
+    values_.database.reset();
+    return FatalStop(platform_, &console_, failure.what(), where_);
+  } catch (const std::bad_alloc&) {
+    values_.database.reset();
+    return FatalStop(platform_, &console_, "out of memory", where_);
+  } catch (const std::exception& error) {
+    values_.database.reset();
+    return FatalStop(platform_, &console_, error.what(), where_);
+  } catch (...) {
+    values_.database.reset();
+    return FatalStop(platform_, &console_, "unknown internal error", where_);
+  }
+}
+
+int RunDriver::RunGuardedAgainstFatal() {
+  // Step 1: from here on every failure goes to the failure handler.
+  handler_.Install();
+
+  Next next = Next::kEnd;
+  std::optional<Continuation> failed = Guarded([&] { next = StartRun(); });
+  if (failed) next = *failed == Continuation::kFinishStep ? Next::kFinishStep
+                                                         : Next::kEnd;
+
+  if (next == Next::kAreaLoop) next = AreaLoop();
+
+  if (next == Next::kCloseDatabase) {
+    CloseAreaDatabase();
+    next = Next::kFinishStep;
+  }
+
+  // A failure in the finish step is reported once, under the stage in
+  // force, and the run then ends: it never enters the finish step again.
+  if (next == Next::kFinishStep) Guarded([&] { FinishStep(); });
+
+  return End();
+}
+
+RunDriver::Next RunDriver::StartRun() {
+  // Step 2: an empty command line shows the usage screen, and that is all.
+  where_ = "taking the command line";
+  std::string text = CommandLineText(platform_.CommandTail());
+  if (text.empty()) {
+    where_ = "showing the usage screen";
+    ShowUsage(console_);
+    return Next::kEnd;
+  }
+
+  // Step 3.
+  values_.arg_words = SplitWords(text, 2);
+
+  // Step 4.
+  where_ = "printing the banner";
+  PrintBanner(console_);
+
+  // Step 5.
+  where_ = "reading the configuration";
+  values_.stage_marker = kStageNoConfig;
+  values_.configuration = ReadConfiguration(platform_);
+
+  // Step 6: the words become area numbers with the database already open,
+  // since ALL asks it for its record count.
+  where_ = "opening the area database";
+  values_.stage_marker = kStageNoFareaDat;
+  values_.database.emplace(
+      AreaDatabase::Open(platform_, values_.configuration.board_root));
+  where_ = "working out the area range";
+  values_.range = ComputeAreaRange(values_.arg_words, *values_.database);
+
+  // Step 7.
+  values_.stage_marker = kStageNonNumeric;
+  return Next::kAreaLoop;
+}
+
+RunDriver::Next RunDriver::AreaLoop() {
+  // Step 8: the limit is taken once.  The counter is wider than an area
+  // number, so the loop ends after area 32767.
+  where_ = "the area loop";
+  values_.area_limit = values_.range.last;
+  for (int32_t area = values_.range.first; area <= values_.area_limit;
+       ++area /* step 9, the next-area step */) {
+    values_.area_number = static_cast<int16_t>(area);
+    where_ = "the per-area step";
+    std::optional<Continuation> failed =
+        Guarded([&] { RunAreaStep(values_, console_, hand_over_); });
+    if (!failed || *failed == Continuation::kNextAreaStep) continue;
+    // The database is then closed by the end, not by step 10.
+    return *failed == Continuation::kFinishStep ? Next::kFinishStep
+                                                : Next::kEnd;
+  }
+  return Next::kCloseDatabase;
+}
+
+void RunDriver::CloseAreaDatabase() {
+  // Step 10.  Closing a file opened for reading cannot fail the run.
+  where_ = "closing the area database";
+  if (values_.database) values_.database->Close();
+}
+
+void RunDriver::FinishStep() {
+  // Step 11: back to the board root.  A drive command that is not a drive
+  // letter and a colon is passed over, never run as a command.
+  where_ = "returning to the board root";
+  const std::string& board_root = values_.configuration.board_root;
+  std::string root_drive_command = FirstCharacters(board_root, 2);
+  std::string root_directory_command = JoinText({"CD ", board_root});
+  if (IsDriveChange(root_drive_command)) hand_over_.HandOver(root_drive_command);
+  hand_over_.HandOver(root_directory_command);
+}
+
+int RunDriver::End() {
+  // Step 12: close what is still open; no output, no colour.
+  where_ = "the end";
+  values_.database.reset();
+  return 0;
+}
+
+std::optional<Continuation> RunDriver::Guarded(
+    const std::function<void()>& step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const Failure&) {
+    where_ = "the failure handler";
+    return handler_.Handle(values_.stage_marker, values_.current_list_file);
+  }
+}
+
+}  // namespace kestrano

@@ -1,0 +1,30 @@
+#include "run/text.h"
+
+#include "run/failure.h"
+
+namespace kestrano {
+
+std::string JoinText(std::initializer_list<std::string_view> parts) {
+  size_t length = 0;
+  for (std::string_view part : parts) length += part.size();
+  if (length > kTextLimit)
+    throw Failure("text of " + std::to_string(length) +
+                  " bytes exceeds the limit of 32767");
+  std::string text;
+  text.reserve(length);
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string FirstCharacters(const std::string& text, size_t count) {
+  return text.substr(0, count);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+}  // namespace kestrano

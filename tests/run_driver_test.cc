@@ -1,0 +1,386 @@
+// The run driver and the failure handler, on a board in memory: which
+// message each failure gives, where the run goes on, what ran after, and
+// the exit status.
+#include "run/run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/stage_marker.h"
+#include "support/board.h"
+#include "support/fake_platform.h"
+#include "support/recording_console.h"
+
+namespace kestrano {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr char kDatabase[] = "C:\\BBS\\MWORK\\FAREA.DAT";
+constexpr char kBanner[] =
+    "Kestrano Version 1.0 by Tamsvold\n"
+    "Tamsvold's File Area List Organizer\n";
+
+const char kConfig[] = "C:\\BBS\r\nY\r\nMAKELIST\r\nSORTLIST\r\n";
+
+// The commands one processed area hands over, purge switch on.
+Lines AreaCommands(const std::string& drive, const std::string& dir,
+                   const std::string& list) {
+  return {drive, "CD " + dir, "MAKELIST " + list, "SORTLIST " + list,
+          "DEL FILES.BK$"};
+}
+
+class RunDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.files["KESTRANO.CFG"] = kConfig;
+    platform.files[kDatabase] = MakeDatabase({
+        {"Area One", "D:\\ONE", "ONE.LST"},
+        {"Area Two", "G:\\TWO", "TWO.LST"},
+        {"Area Three", "E:\\THREE", "THREE.LST"},
+        {"Area Four", "D:\\FOUR", "FOUR.LST"},
+    });
+  }
+
+  int Run(const std::string& tail) {
+    platform.command_tail = tail;
+    RunDriver driver(platform, console);
+    int status = driver.Run();
+    stage = driver.values().stage_marker;
+    return status;
+  }
+
+  // What the console showed after the banner.
+  std::string AfterBanner() const {
+    std::string shown = console.Shown();
+    size_t banner = shown.find(kBanner);
+    EXPECT_NE(banner, std::string::npos) << shown;
+    size_t notice = shown.find('\n', banner + sizeof(kBanner) - 1);
+    return shown.substr(notice + 1);
+  }
+
+  static Lines Join(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }
+
+  static std::string Report(const std::string& list, int area,
+                            const std::string& name) {
+    return "\nCreating " + list + " for File Area # " + std::to_string(area) +
+           " \n" + name + "\n";
+  }
+
+  FakePlatform platform;
+  RecordingConsole console;
+  std::string stage;
+  const Lines finish = {"C:", "CD C:\\BBS"};
+};
+
+TEST_F(RunDriverTest, EmptyCommandLineShowsUsageAndTouchesNothing) {
+  for (const char* tail : {"", "    "}) {
+    console.events.clear();
+    platform.opened.clear();
+    EXPECT_EQ(Run(tail), 0);
+    ASSERT_FALSE(console.events.empty());
+    EXPECT_EQ(console.events.front(), "clear");
+    EXPECT_TRUE(platform.opened.empty());
+    EXPECT_TRUE(platform.commands.empty());
+    EXPECT_EQ(stage, "");
+  }
+}
+
+TEST_F(RunDriverTest, TypicalRunVisitsEachAreaThenReturnsToTheRoot) {
+  EXPECT_EQ(Run("2 3"), 0);
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("G:", "G:\\TWO", "TWO.LST"),
+                  AreaCommands("E:", "E:\\THREE", "THREE.LST"), finish}));
+  EXPECT_EQ(AfterBanner(), Report("TWO.LST", 2, "Area Two") +
+                               Report("THREE.LST", 3, "Area Three"));
+  EXPECT_EQ(platform.opened, (Lines{"KESTRANO.CFG", kDatabase}));
+  EXPECT_EQ(stage, kStageNoDirectory);
+}
+
+TEST_F(RunDriverTest, ReportColours) {
+  Run("1");
+  Lines expected = {"line ",         "colour 3",  "text Creating ",
+                    "text ONE.LST",  "colour 3",  "text  for File Area #",
+                    "colour 11",     "number 1",  "colour 11",
+                    "line Area One"};
+  auto at = std::search(console.events.begin(), console.events.end(),
+                        expected.begin(), expected.end());
+  EXPECT_NE(at, console.events.end());
+}
+
+// The stages before the loop: message, continuation, what ran.
+struct EarlyFailureCase {
+  const char* title;
+  const char* tail;
+  const char* config;  // nullptr: no configuration file
+  bool database;
+  std::string shown;
+  bool finish_runs;
+};
+
+void PrintTo(const EarlyFailureCase& c, std::ostream* os) { *os << c.title; }
+
+class EarlyFailureTest
+    : public RunDriverTest,
+      public ::testing::WithParamInterface<EarlyFailureCase> {};
+
+TEST_P(EarlyFailureTest, MessageAndContinuation) {
+  const EarlyFailureCase& c = GetParam();
+  if (c.config == nullptr)
+    platform.files.erase("KESTRANO.CFG");
+  else
+    platform.files["KESTRANO.CFG"] = c.config;
+  if (!c.database) platform.files.erase(kDatabase);
+
+  EXPECT_EQ(Run(c.tail), 0);
+  EXPECT_EQ(AfterBanner(), c.shown);
+  EXPECT_EQ(platform.commands, c.finish_runs ? finish : Lines{});
+  // The message comes in colour 7, the colour the failure handler sets.
+  if (!c.shown.empty()) {
+    auto colour = std::find(console.events.begin(), console.events.end(),
+                            "colour 7");
+    ASSERT_NE(colour, console.events.end());
+  }
+}
+
+const std::string kNoConfig =
+    "File Not Found - KESTRANO.CFG\n"
+    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\n";
+const std::string kNoFarea = "File Not Found - FAREA.DAT\n";
+const std::string kNonNumeric =
+    "ERROR - Non Numeric Value entered on command line!\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, EarlyFailureTest,
+    ::testing::Values(
+        EarlyFailureCase{"NoConfigFile", "1", nullptr, true, kNoConfig, false},
+        EarlyFailureCase{"ThreeLineConfig", "1", "C:\\BBS\r\nY\r\nA\r\n", true,
+                         kNoConfig, false},
+        EarlyFailureCase{"NoDatabase", "1", kConfig, false, kNoFarea, false},
+        EarlyFailureCase{"NumberTooLarge", "40000", kConfig, true, kNoFarea,
+                         false},
+        EarlyFailureCase{"AllWithBadSecondWord", "ALL 40000", kConfig, true,
+                         kNoFarea, false},
+        EarlyFailureCase{"NotANumber", "ABC", kConfig, true, kNonNumeric, true},
+        EarlyFailureCase{"ZeroFirst", "0 5", kConfig, true, kNonNumeric, true},
+        EarlyFailureCase{"NegativeFirst", "-3 4", kConfig, true, kNonNumeric,
+                         true},
+        EarlyFailureCase{"TabOnly", "\t", kConfig, true, kNonNumeric, true},
+        EarlyFailureCase{"ReversedRange", "3 1", kConfig, true, "", true},
+        EarlyFailureCase{"SecondWordNotANumber", "2 ABC", kConfig, true, "",
+                         true}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(RunDriverTest, NonNumericClosesTheDatabaseAtTheEndAndRunsNoArea) {
+  EXPECT_EQ(Run("0 5"), 0);
+  EXPECT_EQ(stage, kStageNonNumeric);
+  EXPECT_EQ(platform.commands, finish);
+}
+
+// A failure injected at each step of a pass of area 2: the message, then
+// area 3 runs in full.
+struct PassFailureCase {
+  const char* title;
+  std::string failing_command;  // a hand-over that fails, or ""
+  FieldPlace field_without_nul{0, 0};
+  std::string console_fails_at;  // a console event that fails, or ""
+  Lines area_two_ran;            // what area 2 handed over before it stopped
+  std::string message;           // the "No Directory" line
+  bool report_shown;             // area 2's report reached the console
+};
+
+void PrintTo(const PassFailureCase& c, std::ostream* os) { *os << c.title; }
+
+class PassFailureTest
+    : public RunDriverTest,
+      public ::testing::WithParamInterface<PassFailureCase> {};
+
+TEST_P(PassFailureTest, ReportsAndGoesOnWithTheNextArea) {
+  const PassFailureCase& c = GetParam();
+  if (!c.failing_command.empty())
+    platform.failing_commands.insert(c.failing_command);
+  if (c.field_without_nul.size != 0)
+    FillFieldWithoutNul(platform.files[kDatabase], 2, c.field_without_nul);
+  if (!c.console_fails_at.empty()) console.fail_at = c.console_fails_at;
+
+  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"), c.area_two_ran,
+                  AreaCommands("E:", "E:\\THREE", "THREE.LST"), finish}));
+  std::string area_two =
+      c.report_shown ? Report("TWO.LST", 2, "Area Two") : std::string();
+  EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") + area_two +
+                               "File Not Found - " + c.message + "\n" +
+                               Report("THREE.LST", 3, "Area Three"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PassFailureTest,
+    ::testing::Values(
+        PassFailureCase{"AreaPathWithoutNul", "", kAreaPath, "", {}, "ONE.LST",
+                        false},
+        PassFailureCase{"AreaNameWithoutNul", "", kAreaName, "", {}, "ONE.LST",
+                        false},
+        PassFailureCase{"DriveChange", "G:", {0, 0}, "", {"G:"}, "ONE.LST",
+                        false},
+        PassFailureCase{"DirectoryChange", "CD G:\\TWO", {0, 0}, "",
+                        {"G:", "CD G:\\TWO"}, "ONE.LST", false},
+        PassFailureCase{"ListFileWithoutNul", "", kListFileName, "",
+                        {"G:", "CD G:\\TWO"}, "ONE.LST", false},
+        PassFailureCase{"FirstCommand", "MAKELIST TWO.LST", {0, 0}, "",
+                        {"G:", "CD G:\\TWO", "MAKELIST TWO.LST"}, "TWO.LST",
+                        true},
+        PassFailureCase{"SecondCommand", "SORTLIST TWO.LST", {0, 0}, "",
+                        {"G:", "CD G:\\TWO", "MAKELIST TWO.LST",
+                         "SORTLIST TWO.LST"},
+                        "TWO.LST", true}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(RunDriverTest, PurgeFailureNamesEachAreasOwnListFile) {
+  platform.failing_commands = {"DEL FILES.BK$"};
+  EXPECT_EQ(Run("1 2"), 0);
+  EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
+                               "File Not Found - ONE.LST\n" +
+                               Report("TWO.LST", 2, "Area Two") +
+                               "File Not Found - TWO.LST\n");
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"),
+                  AreaCommands("G:", "G:\\TWO", "TWO.LST"), finish}));
+}
+
+TEST_F(RunDriverTest, FailureWhileReportingGoesOnWithTheNextArea) {
+  console.fail_at = "line Area Two";
+  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"), {"G:", "CD G:\\TWO"},
+                  AreaCommands("E:", "E:\\THREE", "THREE.LST"), finish}));
+  EXPECT_NE(console.Shown().find("# 2 \nFile Not Found - TWO.LST\n"),
+            std::string::npos);
+}
+
+TEST_F(RunDriverTest, FirstPassFailureBeforeTheListFileNamesNothing) {
+  FillFieldWithoutNul(platform.files[kDatabase], 1, kAreaPath);
+  EXPECT_EQ(Run("1 2"), 0);
+  EXPECT_EQ(AfterBanner(),
+            "File Not Found - \n" + Report("TWO.LST", 2, "Area Two"));
+}
+
+TEST_F(RunDriverTest, RepeatedFailuresInLaterPassesAreEachReported) {
+  platform.failing_commands = {"CD G:\\TWO", "CD E:\\THREE"};
+  EXPECT_EQ(Run("1 4"), 0);
+  EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
+                               "File Not Found - ONE.LST\n"
+                               "File Not Found - ONE.LST\n" +
+                               Report("FOUR.LST", 4, "Area Four"));
+  EXPECT_EQ(platform.commands.back(), "CD C:\\BBS");
+}
+
+TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
+  platform.fail_reads_from[kDatabase] = kAreaRecordSize;  // record 2 on
+  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
+                               "File Not Found - ONE.LST\n"
+                               "File Not Found - ONE.LST\n");
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"), finish}));
+}
+
+TEST_F(RunDriverTest, FirstRecordReadFailureGoesToTheFinishStep) {
+  platform.unreadable.insert(kDatabase);
+  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(AfterBanner(), kNonNumeric);
+  EXPECT_EQ(platform.commands, finish);
+}
+
+TEST_F(RunDriverTest, CdRomAreaIsPassedOverSilently) {
+  platform.files[kDatabase] = MakeDatabase({
+      {"One", "D:\\ONE", "ONE.LST"},
+      {"Disc", "F:\\DISC", "DISC.LST", 1},
+      {"Not a disc", "D:\\NOT", "NOT.LST", 0x0101},
+  });
+  EXPECT_EQ(Run("ALL"), 0);
+  EXPECT_EQ(platform.commands,
+            Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"),
+                  AreaCommands("D:", "D:\\NOT", "NOT.LST"), finish}));
+}
+
+TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
+  struct Case {
+    const char* tail;
+    std::string message;
+  };
+  for (const Case& c : {Case{"1", "File Not Found - ONE.LST\n"},
+                        Case{"3 1", kNonNumeric}}) {
+    SCOPED_TRACE(c.tail);
+    platform.commands.clear();
+    console.events.clear();
+    platform.failing_commands = {"CD C:\\BBS"};
+    EXPECT_EQ(Run(c.tail), 0);
+    std::string shown = AfterBanner();
+    ASSERT_GE(shown.size(), c.message.size());
+    EXPECT_EQ(shown.substr(shown.size() - c.message.size()), c.message);
+    EXPECT_EQ(std::count(platform.commands.begin(), platform.commands.end(),
+                         "CD C:\\BBS"),
+              1);
+  }
+}
+
+TEST_F(RunDriverTest, LoopEndsAfterArea32767) {
+  platform.files[kDatabase] = "";
+  EXPECT_EQ(Run("32767"), 0);
+  // The record past the end reads as zeros: no directory, one message.
+  EXPECT_EQ(AfterBanner(), "File Not Found - \n");
+  EXPECT_EQ(platform.commands, finish);
+}
+
+TEST_F(RunDriverTest, BoardRootWithoutDriveRunsNoDriveCommand) {
+  for (const char* root : {"", "X", "/srv/bbs"}) {
+    SCOPED_TRACE(root);
+    std::string database = std::string(root) + "\\MWORK\\FAREA.DAT";
+    platform.files["KESTRANO.CFG"] = std::string(root) + "\r\nN\r\nA\r\nB\r\n";
+    platform.files[database] = "";
+    platform.commands.clear();
+    EXPECT_EQ(Run("2 1"), 0);
+    EXPECT_EQ(platform.commands, (Lines{"CD " + std::string(root)}));
+  }
+}
+
+TEST_F(RunDriverTest, FailureInsideTheHandlerIsAFatalStop) {
+  platform.failing_commands = {"CD D:\\ONE"};
+  console.fail_at = "colour 7";
+  for (bool terminals : {false, true}) {
+    SCOPED_TRACE(terminals);
+    platform.input_is_terminal = platform.output_is_terminal = terminals;
+    platform.commands.clear();
+    platform.keys_waited = 0;
+    EXPECT_EQ(Run("1 2"), 255);
+    // Nothing runs after a fatal stop: no next area, no finish step.
+    EXPECT_EQ(platform.commands, (Lines{"D:", "CD D:\\ONE"}));
+    EXPECT_EQ(platform.keys_waited, terminals ? 1 : 0);
+    std::string shown = console.Shown();
+    EXPECT_NE(shown.find("\nFatal error: "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("File Not Found"), std::string::npos);
+    EXPECT_EQ(shown.find("Hit any key to return to system") != std::string::npos,
+              terminals);
+  }
+}
+
+TEST_F(RunDriverTest, HandlerIsArmedAgainAfterEachContinuation) {
+  // Failing colour 7 from its second use on: the first failure is handled,
+  // the second one, in the handler, is fatal.
+  platform.failing_commands = {"CD D:\\ONE", "CD G:\\TWO"};
+  console.fail_at = "colour 7";
+  console.fail_after = 1;
+  EXPECT_EQ(Run("1 3"), 255);
+  EXPECT_EQ(platform.commands,
+            (Lines{"D:", "CD D:\\ONE", "G:", "CD G:\\TWO"}));
+}
+
+}  // namespace
+}  // namespace kestrano

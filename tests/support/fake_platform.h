@@ -1,0 +1,54 @@
+// A platform in memory, for tests of the run logic: files keyed by the
+// exact DOS path the program asks for, a log of the command lines handed
+// over, and failures on demand.
+#ifndef KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
+#define KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kestrano {
+
+class FakePlatform : public Platform {
+ public:
+  std::string command_tail;
+  std::map<std::string, std::string> files;  // DOS path -> contents
+  std::set<std::string> unreadable;          // open works, reads fail
+  std::map<std::string, uint64_t> fail_reads_from;  // reads at or past fail
+  std::vector<std::string> opened;           // every path asked for
+  std::vector<std::string> commands;         // lines handed over
+  std::set<std::string> failing_commands;    // lines whose hand-over fails
+  std::map<std::string, std::string> environment;
+  std::string output;    // standard output
+  std::string terminal;  // controlling terminal
+  bool output_is_terminal = false;
+  bool input_is_terminal = false;
+  bool has_terminal = false;
+  int keys_waited = 0;
+
+  std::string CommandTail() override { return command_tail; }
+  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
+                                               std::string* error) override;
+  bool RunCommand(const std::string& line, size_t literal_from,
+                  std::string* error) override;
+  bool OutputIsTerminal() override { return output_is_terminal; }
+  bool InputIsTerminal() override { return input_is_terminal; }
+  bool HasControllingTerminal() override { return has_terminal; }
+  void WriteOutput(std::string_view bytes) override { output.append(bytes); }
+  void WriteTerminal(std::string_view bytes) override {
+    terminal.append(bytes);
+  }
+  std::optional<ScreenSize> TerminalSize() override { return std::nullopt; }
+  std::optional<CursorPosition> QueryCursor() override { return std::nullopt; }
+  void SetTerminalRestore(std::string) override {}
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  void WaitForKey() override { ++keys_waited; }
+};
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
