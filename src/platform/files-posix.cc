@@ -61,4 +61,11 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
   return std::make_unique<PosixFile>(fd);
 }
 
+bool PosixPlatform::IsDirectory(const std::string& dos_path) {
+  std::optional<std::string> host_path = drives_.Resolve(dos_path);
+  struct stat status;
+  return host_path && stat(host_path->c_str(), &status) == 0 &&
+         S_ISDIR(status.st_mode);
+}
+
 }  // namespace kestrano

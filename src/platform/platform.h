@@ -60,6 +60,10 @@ class Platform {
   virtual std::unique_ptr<ReadOnlyFile> OpenForReading(
       const std::string& dos_path, std::string* error) = 0;
 
+  // Whether a DOS path names a directory that exists (for the read-only
+  // lister; the run itself never asks).
+  virtual bool IsDirectory(const std::string& dos_path) = 0;
+
   // ---- Command interpreter ----
 
   // Hands one non-empty command line to the command interpreter and waits

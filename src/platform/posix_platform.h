@@ -19,6 +19,7 @@ class PosixPlatform : public Platform {
   std::string CommandTail() override;
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
+  bool IsDirectory(const std::string& dos_path) override;
   bool RunCommand(const std::string& line, size_t literal_from,
                   std::string* error) override;
   bool OutputIsTerminal() override { return output_is_terminal_; }

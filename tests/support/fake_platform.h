@@ -19,6 +19,7 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;  // DOS path -> contents
   std::set<std::string> unreadable;          // open works, reads fail
   std::map<std::string, uint64_t> fail_reads_from;  // reads at or past fail
+  std::set<std::string> directories;         // DOS paths that are directories
   std::vector<std::string> opened;           // every path asked for
   std::vector<std::string> commands;         // lines handed over
   std::set<std::string> failing_commands;    // lines whose hand-over fails
@@ -33,6 +34,9 @@ class FakePlatform : public Platform {
   std::string CommandTail() override { return command_tail; }
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
+  bool IsDirectory(const std::string& dos_path) override {
+    return directories.count(dos_path) != 0;
+  }
   bool RunCommand(const std::string& line, size_t literal_from,
                   std::string* error) override;
   bool OutputIsTerminal() override { return output_is_terminal; }
