@@ -29,6 +29,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   std::vector<char> cwd(4096);
   if (getcwd(cwd.data(), cwd.size()) != nullptr) drives_.StartAt(cwd.data());
 
+  InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
   terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }

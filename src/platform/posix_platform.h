@@ -36,6 +36,8 @@ class PosixPlatform : public Platform {
   Drives& drives() { return drives_; }
 
  private:
+  // Sets what the process does on signals (see signals-posix.cc).
+  void InstallSignalHandling();
   // Moves the process into the current drive's current directory.
   void FollowCurrentDirectory();
   // Runs a line through the interpreter (COMSPEC, or the program's own).

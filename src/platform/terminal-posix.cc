@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix_platform.h"
+#include "platform/terminal_restore.h"
 
 namespace kestrano {
 namespace {
@@ -48,5 +49,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
 }
 
 void PosixPlatform::SetTerminalRestore(std::string) {}
+
+void RestoreTerminal() {}
 
 }  // namespace kestrano
