@@ -1,4 +1,4 @@
-// Read-only files.
+// Read-only files: regular files only, opened for reading with no lock.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,16 +41,30 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
     const std::string& dos_path, std::string* error) {
   std::optional<std::string> host_path = drives_.Resolve(dos_path);
   if (!host_path) {
-    *error = "no such drive";
+    char letter = drives_.DriveOf(dos_path);
+    *error = drives_.Exists(letter) ? std::string("not a valid path")
+                                    : std::string("no such drive ") + letter + ":";
     return nullptr;
   }
-  // Non-blocking, so that a FIFO named here cannot hang the open.
-  int fd = open(host_path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Only regular files.  Anything else is refused before it is opened, as
+  // opening a device can act on it; the open itself is non-blocking, so that
+  // a FIFO put in the file's place meanwhile cannot hang it either, and what
+  // was opened is checked again.
+  struct stat status;
+  if (stat(host_path->c_str(), &status) != 0) {
+    *error = std::strerror(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    *error = "not a regular file";
+    return nullptr;
+  }
+  int fd = open(host_path->c_str(),
+                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error = std::strerror(errno);
     return nullptr;
   }
-  struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     *error = "not a regular file";
     close(fd);

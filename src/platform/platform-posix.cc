@@ -26,8 +26,12 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   drives_ = Drives::FromMap(std::getenv("KESTRANO_DRIVES"), &warnings);
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "kestrano: %s\n", warning.c_str());
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size()) != nullptr) drives_.StartAt(cwd.data());
+  // Without a working directory to go by (removed, or beyond reach), no
+  // drive holds it and the process stays where it is.
+  if (char* cwd = getcwd(nullptr, 0)) {
+    drives_.StartAt(cwd);
+    std::free(cwd);
+  }
 
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
@@ -47,6 +51,8 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
 }
 
 void PosixPlatform::FollowCurrentDirectory() {
+  // A change of drive or directory has checked that the directory can be
+  // entered; should it have gone since, the process stays where it is.
   std::optional<std::string> directory = drives_.HostWorkingDirectory();
   if (directory) (void)chdir(directory->c_str());
 }

@@ -1,0 +1,208 @@
+// The built program reading real boards: the configuration file, the area
+// database and the command line, on drives mapped to temporary directories.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/temp_board.h"
+
+namespace kestrano {
+namespace {
+
+const char kNoConfig[] =
+    "File Not Found - KESTRANO.CFG\r\n"
+    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\r\n";
+const char kNoDatabase[] = "File Not Found - FAREA.DAT\r\n";
+const char kNonNumeric[] =
+    "ERROR - Non Numeric Value entered on command line!\r\n";
+const char kAreaOneReport[] =
+    "\r\nCreating LIST.TXT for File Area # 1 \r\nUploads\r\n";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every LF of the output comes after a CR.
+bool LinesEndInCrLf(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  return true;
+}
+
+std::string Configuration(const std::string& board_root) {
+  return board_root + "\r\nN\r\ntrue\r\ntrue\r\n";
+}
+
+// The host path as a DOS path on the default map, where C is "/".
+std::string OnDriveC(std::string host_path) {
+  for (char& c : host_path)
+    if (c == '/') c = '\\';
+  return "C:" + host_path;
+}
+
+void MakeFifo(const TempDir& dir, const std::string& relative) {
+  ASSERT_EQ(mkfifo((dir.path() + "/" + relative).c_str(), 0600), 0);
+}
+
+// Runs kestrano in `dir` with the default drive map, short of time enough
+// that a hang shows as a failure rather than a stuck test.
+RunResult RunIn(const TempDir& dir, const std::vector<std::string>& args) {
+  return RunKestrano(args, {.working_directory = dir.path(),
+                            .unset = {"KESTRANO_DRIVES", "COMSPEC"},
+                            .timeout_seconds = 10});
+}
+
+struct BoardCase {
+  const char* name;
+  std::function<void(const TempDir&)> set_up;
+};
+
+TEST(BoardReadingTest, ConfigurationThatCannotBeReadEndsTheRun) {
+  const BoardCase cases[] = {
+      {"missing", [](const TempDir&) {}},
+      {"empty", [](const TempDir& dir) { dir.Write("KESTRANO.CFG", ""); }},
+      {"three lines",
+       [](const TempDir& dir) {
+         dir.Write("KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\n");
+       }},
+      {"Ctrl-Z before line 4",
+       [](const TempDir& dir) {
+         dir.Write("KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\n\x1atrue\r\n");
+       }},
+      {"a directory",
+       [](const TempDir& dir) { dir.MakeDirectory("KESTRANO.CFG"); }},
+      {"a FIFO", [](const TempDir& dir) { MakeFifo(dir, "KESTRANO.CFG"); }},
+      {"beside the program only",
+       [](const TempDir& dir) {
+         dir.Write("bin/KESTRANO.CFG", Configuration("C:\\BBS"));
+       }},
+  };
+  for (const BoardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.set_up(dir);
+    RunResult result = RunIn(dir, {"1"});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+    EXPECT_EQ(result.out.find("FAREA"), std::string::npos) << result.out;
+  }
+}
+
+TEST(BoardReadingTest, DatabaseThatCannotBeOpenedEndsTheRun) {
+  const BoardCase cases[] = {
+      {"no MWORK", [](const TempDir&) {}},
+      {"no FAREA.DAT", [](const TempDir& dir) { dir.MakeDirectory("MWORK"); }},
+      {"a directory",
+       [](const TempDir& dir) { dir.MakeDirectory("MWORK/FAREA.DAT"); }},
+      {"a FIFO",
+       [](const TempDir& dir) {
+         dir.MakeDirectory("MWORK");
+         MakeFifo(dir, "MWORK/FAREA.DAT");
+       }},
+  };
+  for (const BoardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("KESTRANO.CFG", Configuration(OnDriveC(dir.path())));
+    c.set_up(dir);
+    RunResult result = RunIn(dir, {"1"});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
+    EXPECT_EQ(result.out.find("Creating"), std::string::npos) << result.out;
+  }
+}
+
+TEST(BoardReadingTest, CommandLineWordsThatNameNoArea) {
+  TempDir dir;
+  dir.Write("KESTRANO.CFG", Configuration(OnDriveC(dir.path())));
+  dir.Write("MWORK/FAREA.DAT",
+            MakeDatabase({{.name = "Uploads",
+                           .path = OnDriveC(dir.MakeDirectory("FILES")),
+                           .list_file = "LIST.TXT"}}));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"40000"}, kNoDatabase},  // beyond the area numbers
+      {{"1", "40000"}, kNoDatabase},
+      {{"ABC"}, kNonNumeric},  // reads as area 0
+      {{"0", "1"}, kNonNumeric},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    RunResult result = RunIn(dir, c.args);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Creating"), std::string::npos) << result.out;
+  }
+}
+
+// A board copied from DOS onto the host in lower case, behind a drive map:
+//   <tmp>/c                 drive C
+//   <tmp>/c/bbs/kestrano.cfg, mwork/farea.dat, files/uploads/
+class LowerCaseBoardTest : public ::testing::Test {
+ protected:
+  LowerCaseBoardTest() {
+    dir_.Write("c/bbs/kestrano.cfg", Configuration("C:\\BBS"));
+    dir_.MakeDirectory("c/bbs/files/uploads");
+    dir_.Write("c/bbs/mwork/farea.dat",
+               MakeDatabase({{.name = "Uploads",
+                              .path = "C:\\BBS\\FILES\\UPLOADS",
+                              .list_file = "LIST.TXT"}}));
+  }
+
+  RunResult Run(const std::string& working_directory,
+                const std::string& drives) {
+    return RunKestrano({"1"}, {.working_directory = working_directory,
+                               .set = {{"KESTRANO_DRIVES", drives}},
+                               .unset = {"COMSPEC"},
+                               .timeout_seconds = 10});
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(LowerCaseBoardTest, IsFoundAndRead) {
+  RunResult result = Run(dir_.path() + "/c/bbs", "C=" + dir_.path() + "/c");
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(kAreaOneReport), std::string::npos) << result.out;
+  EXPECT_TRUE(LinesEndInCrLf(result.out)) << result.out;
+  EXPECT_EQ(result.err.find("kestrano: "), std::string::npos) << result.err;
+}
+
+// Started where no drive reaches, the program still finds the configuration
+// file where it was started; the board itself is on the mapped drive.  A
+// malformed map entry is reported once and does not stop the run.
+TEST_F(LowerCaseBoardTest, ConfigurationIsFoundOutsideEveryDrive) {
+  dir_.Write("elsewhere/Kestrano.Cfg", Configuration("C:\\BBS"));
+  RunResult result = Run(dir_.path() + "/elsewhere",
+                         "C=" + dir_.path() + "/c;D=relative/dir");
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(kAreaOneReport), std::string::npos) << result.out;
+  std::string warning =
+      "kestrano: KESTRANO_DRIVES entry \"D=relative/dir\" ignored: ";
+  size_t first = result.err.find(warning);
+  EXPECT_NE(first, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(warning, first + 1), std::string::npos)
+      << result.err;
+}
+
+TEST_F(LowerCaseBoardTest, BoardRootOnADriveThatIsNotMapped) {
+  RunResult result = Run(dir_.path() + "/c/bbs", "D=" + dir_.path() + "/c");
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
+}
+
+}  // namespace
+}  // namespace kestrano
