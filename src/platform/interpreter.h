@@ -1,0 +1,88 @@
+// The program's own command interpreter, as text: which lines the program
+// carries out itself (drive changes, CD, DEL), how the other lines reach
+// /bin/sh, and when a line can be started directly without it.  Nothing
+// here touches the system; process-posix.cc carries the answers out.
+//
+// Every function takes `literal_from`, the place where a tail of the line
+// begins that came from the area database (std::string::npos: none).  That
+// tail is one literal word: it is never taken for a keyword or a command
+// name, and it reaches the shell quoted when it holds anything the shell
+// would act on.
+#ifndef KESTRANO_PLATFORM_INTERPRETER_H_
+#define KESTRANO_PLATFORM_INTERPRETER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrano {
+
+enum class LineAction {
+  kDriveChange,      // "X:", blanks may follow
+  kChangeDirectory,  // CD or CHDIR with a DOS path
+  kShowDirectory,    // CD or CHDIR alone, or with a drive only
+  kDelete,           // DEL or ERASE with one name
+  kCommand,          // anything else: for the interpreter
+};
+
+struct ParsedLine {
+  LineAction action = LineAction::kCommand;
+  char drive = 0;        // kDriveChange, kShowDirectory: the letter as
+                         // written (kShowDirectory: 0 for the current drive)
+  std::string argument;  // kChangeDirectory: the path; kDelete: the name
+};
+
+// What a line asks of the program's own handling.  Leading blanks are
+// skipped; the keyword (and a drive letter) must lie before `literal_from`.
+// Keywords are matched in any case.  CD and CHDIR are followed by a blank,
+// '\' or '.'; DEL and ERASE by a blank.  The argument runs to the end of
+// the line without the blanks around it.  DEL with nothing after it is
+// kDelete with an empty argument.
+ParsedLine ParseLine(std::string_view line,
+                     size_t literal_from = std::string::npos);
+
+// Blank for the shell's word splitting and for DOS: space or tab.
+bool IsBlank(char c);
+
+// A character that no shell acts on anywhere in a word: letters, digits
+// and "%+,-./:@_".  Every other byte, including blanks and bytes above
+// 127, counts as special.
+bool IsShellPlain(char c);
+
+// A word as /bin/sh must see it to take it literally: unchanged when every
+// character is plain (the empty word too, which then gives no word at
+// all), otherwise in single quotes, each ' written as '\''.
+std::string ShellQuote(std::string_view word);
+
+// The text for /bin/sh -c: the line up to `literal_from` unchanged, the
+// tail through ShellQuote.
+std::string ShellCommandText(std::string_view line, size_t literal_from);
+
+// Whether a word is a shell keyword or builtin (of sh, dash or bash), which
+// only the shell can carry out the way the shell does.
+bool IsShellBuiltinOrKeyword(std::string_view word);
+
+enum class StartKind {
+  kShell,             // through /bin/sh -c ShellCommandText
+  kDirect,            // started directly with `arguments`, PATH searched
+  kNothing,           // the line holds only blanks: nothing to run
+  kListFileAsCommand  // the only word is the literal tail: never run
+};
+
+struct StartPlan {
+  StartKind kind = StartKind::kShell;
+  std::vector<std::string> arguments;  // kDirect: argv, from argv[0]
+};
+
+// How the program's own interpreter starts a command line.  Directly, as
+// the shell would start it, when the part before the literal tail is
+// plain words separated by blanks, ends in a blank (or is the whole line),
+// and its first word is no shell keyword or builtin; the literal tail, if
+// not empty, is then one more argument.  A line with no word before the
+// tail would run the list-file name itself as a program and is refused.
+StartPlan PlanStart(std::string_view line, size_t literal_from);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_PLATFORM_INTERPRETER_H_

@@ -1,0 +1,175 @@
+// The program's own interpreter as text: which lines it carries out
+// itself, how the rest reaches /bin/sh, and when a line is started directly.
+#include "platform/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_board.h"
+
+namespace kestrano {
+namespace {
+
+constexpr size_t kNone = std::string::npos;
+
+struct ParseCase {
+  std::string line;
+  size_t literal_from;
+  LineAction action;
+  char drive;
+  std::string argument;
+};
+
+TEST(InterpreterTest, ParseLineTellsWhatTheProgramCarriesOutItself) {
+  const ParseCase cases[] = {
+      // Drive changes: a letter and a colon, blanks around it.
+      {"C:", kNone, LineAction::kDriveChange, 'C', ""},
+      {"d:", kNone, LineAction::kDriveChange, 'd', ""},
+      {"  E: \t", kNone, LineAction::kDriveChange, 'E', ""},
+      {"C:X", kNone, LineAction::kCommand, 0, ""},
+      {"1:", kNone, LineAction::kCommand, 0, ""},
+      {"\\B", kNone, LineAction::kCommand, 0, ""},
+      {"C", kNone, LineAction::kCommand, 0, ""},
+      // CD and CHDIR in any case, ended by a blank, '\' or '.'.
+      {"CD C:\\BBS\\FILES", kNone, LineAction::kChangeDirectory, 0, "C:\\BBS\\FILES"},
+      {"cd ..", kNone, LineAction::kChangeDirectory, 0, ".."},
+      {"Cd\\BBS", kNone, LineAction::kChangeDirectory, 0, "\\BBS"},
+      {"CD..", kNone, LineAction::kChangeDirectory, 0, ".."},
+      {"chdir   D:\\X  ", kNone, LineAction::kChangeDirectory, 0, "D:\\X"},
+      {" CD A B", kNone, LineAction::kChangeDirectory, 0, "A B"},
+      {"CD", kNone, LineAction::kShowDirectory, 0, ""},
+      {"CD ", kNone, LineAction::kShowDirectory, 0, ""},
+      {"chdir\t", kNone, LineAction::kShowDirectory, 0, ""},
+      {"CD d: ", kNone, LineAction::kShowDirectory, 'd', ""},
+      {"CD D:\\", kNone, LineAction::kChangeDirectory, 0, "D:\\"},
+      {"CDROM.EXE", kNone, LineAction::kCommand, 0, ""},
+      {"CD/X", kNone, LineAction::kCommand, 0, ""},
+      {"XCD C:\\", kNone, LineAction::kCommand, 0, ""},
+      // DEL and ERASE, ended by a blank.
+      {"DEL FILES.BK$", kNone, LineAction::kDelete, 0, "FILES.BK$"},
+      {"erase  C:\\BBS\\OLD.TXT ", kNone, LineAction::kDelete, 0, "C:\\BBS\\OLD.TXT"},
+      {"Del", kNone, LineAction::kDelete, 0, ""},
+      {"DELTREE X", kNone, LineAction::kCommand, 0, ""},
+      {"DEL.EXE X", kNone, LineAction::kCommand, 0, ""},
+      {"ERASER", kNone, LineAction::kCommand, 0, ""},
+      // A keyword must come from the part before the literal tail...
+      {" D:", 1, LineAction::kCommand, 0, ""},
+      {" CD X", 1, LineAction::kCommand, 0, ""},
+      {"C", 0, LineAction::kCommand, 0, ""},
+      {" DEL X", 3, LineAction::kCommand, 0, ""},
+      // ...while its argument may be the tail.
+      {"CD C:\\X", 3, LineAction::kChangeDirectory, 0, "C:\\X"},
+      {"DEL A;touch x", 4, LineAction::kDelete, 0, "A;touch x"},
+      {"D: ", 3, LineAction::kDriveChange, 'D', ""},
+      {"", kNone, LineAction::kCommand, 0, ""},
+  };
+  for (const ParseCase& c : cases) {
+    ParsedLine parsed = ParseLine(c.line, c.literal_from);
+    EXPECT_EQ(parsed.action, c.action) << '"' << c.line << '"';
+    EXPECT_EQ(parsed.drive, c.drive) << '"' << c.line << '"';
+    EXPECT_EQ(parsed.argument, c.argument) << '"' << c.line << '"';
+  }
+}
+
+TEST(InterpreterTest, ShellQuoteLeavesPlainWordsAndQuotesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"FILES.BBS", "FILES.BBS"},
+      {"C:/x,y+z@a%b_c-d", "C:/x,y+z@a%b_c-d"},
+      {"", ""},
+      {"A;touch x", "'A;touch x'"},
+      {"$(id)", "'$(id)'"},
+      {"it's", "'it'\\''s'"},
+      {"'", "''\\'''"},
+      {"FILES.BK$", "'FILES.BK$'"},
+      {"~", "'~'"},
+      {"a=b", "'a=b'"},
+      {"\xc4", "'\xc4'"},
+  };
+  for (const auto& [word, quoted] : cases) EXPECT_EQ(ShellQuote(word), quoted) << word;
+}
+
+// The real shell reads each quoted word back as exactly the word.
+TEST(InterpreterTest, QuotedWordsReachTheShellAsOneLiteralWord) {
+  TempDir dir;
+  const std::string words[] = {
+      "A;touch x", "$(touch y)", "`touch z`", "it's", "''", "a b\tc", "a\nb",
+      ">out", "x|touch w", "*", "~root", "#c", "a=b", "\\", "\"q\"", "$HOME",
+      "!x", "{a,b}", "&", "\xc4\xe9",
+  };
+  for (const std::string& word : words) {
+    std::string script = "printf '[%s]' " + ShellQuote(word);
+    RunResult result =
+        RunProgram("/bin/sh", {"-c", script}, {.working_directory = dir.path()});
+    EXPECT_EQ(result.out, "[" + word + "]") << word;
+  }
+  EXPECT_FALSE(dir.Exists("x") || dir.Exists("y") || dir.Exists("z") ||
+               dir.Exists("w") || dir.Exists("out"));
+}
+
+TEST(InterpreterTest, ShellCommandTextQuotesOnlyTheTail) {
+  EXPECT_EQ(ShellCommandText("echo $HOME A;B", 11), "echo $HOME 'A;B'");
+  EXPECT_EQ(ShellCommandText("echo A;B", kNone), "echo A;B");
+  EXPECT_EQ(ShellCommandText("echo ", 5), "echo ");
+  EXPECT_EQ(ShellCommandText(" x y", 1), " 'x y'");
+}
+
+struct PlanCase {
+  std::string line;
+  size_t literal_from;
+  StartKind kind;
+  std::vector<std::string> arguments;
+};
+
+TEST(InterpreterTest, PlanStartGoesDirectOnlyWhereTheShellWouldAddNothing) {
+  const PlanCase cases[] = {
+      {"lister -q FILES.BBS", 10, StartKind::kDirect, {"lister", "-q", "FILES.BBS"}},
+      {"  lister\t-q  ", kNone, StartKind::kDirect, {"lister", "-q"}},
+      // The tail is one argument whatever it holds, and none when empty.
+      {"touch A;touch x", 6, StartKind::kDirect, {"touch", "A;touch x"}},
+      {"touch $(id)", 6, StartKind::kDirect, {"touch", "$(id)"}},
+      {"touch  a b ", 7, StartKind::kDirect, {"touch", "a b "}},
+      {"touch ", 6, StartKind::kDirect, {"touch"}},
+      {"./bin/x.sh", kNone, StartKind::kDirect, {"./bin/x.sh"}},
+      // Anything the shell acts on in the sysop's part.
+      {"lister > x FILES", 11, StartKind::kShell, {}},
+      {"a=1 lister FILES", 11, StartKind::kShell, {}},
+      {"lister $X FILES", 10, StartKind::kShell, {}},
+      {"lister *.txt", kNone, StartKind::kShell, {}},
+      {"lister ~/x", kNone, StartKind::kShell, {}},
+      {"lister x;y", kNone, StartKind::kShell, {}},
+      {"lister 'x'", kNone, StartKind::kShell, {}},
+      {"lister \xc4", kNone, StartKind::kShell, {}},
+      // Builtins and keywords are the shell's.
+      {"echo FILES", 5, StartKind::kShell, {}},
+      {"pwd", kNone, StartKind::kShell, {}},
+      {"test -f x", kNone, StartKind::kShell, {}},
+      {"exit 3", kNone, StartKind::kShell, {}},
+      {"if", kNone, StartKind::kShell, {}},
+      {". x", kNone, StartKind::kShell, {}},
+      {": x", kNone, StartKind::kShell, {}},
+      {"ECHO FILES", 5, StartKind::kDirect, {"ECHO", "FILES"}},
+      // A tail glued to a word joins it in the shell.
+      {"lister FILES", 4, StartKind::kShell, {}},
+      // Nothing but blanks.
+      {"   ", kNone, StartKind::kNothing, {}},
+      {" ", 1, StartKind::kNothing, {}},
+      // No command of the sysop's: the list-file name would be the program.
+      {" FILES.BBS", 1, StartKind::kListFileAsCommand, {}},
+      {"  rm -rf x", 2, StartKind::kListFileAsCommand, {}},
+  };
+  for (const PlanCase& c : cases) {
+    StartPlan plan = PlanStart(c.line, c.literal_from);
+    EXPECT_EQ(plan.kind, c.kind) << '"' << c.line << '"';
+    EXPECT_EQ(plan.arguments, c.arguments) << '"' << c.line << '"';
+  }
+}
+
+TEST(InterpreterTest, BuiltinsAndKeywordsAreKnown) {
+  for (const char* word : {"cd", "echo", "printf", "kill", "pwd", "read", "exec",
+                           "while", "done", "{", "!", "[", "source", "type"})
+    EXPECT_TRUE(IsShellBuiltinOrKeyword(word)) << word;
+  for (const char* word : {"ls", "Echo", "sh", "env", "", "cdx", "rm"})
+    EXPECT_FALSE(IsShellBuiltinOrKeyword(word)) << word;
+}
+
+}  // namespace
+}  // namespace kestrano
