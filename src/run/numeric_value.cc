@@ -1,23 +1,178 @@
 #include "run/numeric_value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "run/failure.h"
 
 namespace kestrano {
+namespace {
 
-// Stand-in: decimal numbers only, to be replaced by the full reader.
+// Digits of the value kept from a decimal number; the rest only scale it
+// (before the point) or are dropped (after it).
+constexpr size_t kSignificantDigits = 19;
+
+// An exponent beyond this decides the value alone: overflow or zero.
+constexpr int64_t kExponentBound = 100000;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 99;
+}
+
+// The letters a to z in upper case; no other byte changed.
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A whole number after "&H", "&O" or "&": an optional sign, then the digits
+// of the base.  0 to 65535 is read as 16 bits, anything else as 32 bits,
+// both two's complement.
+double PrefixedValue(std::string_view text, int base) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  uint64_t magnitude = 0;
+  for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
+    magnitude = magnitude * base + DigitValue(text[i]);
+    if (magnitude >= (uint64_t{1} << 32))
+      throw Failure("prefixed number of 2^32 or more");
+  }
+  if (!negative) {
+    if (magnitude <= 0xFFFF) return static_cast<int16_t>(magnitude);
+    return static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+  }
+  // A negative number is outside 0 to 65535 unless it is 0.
+  return static_cast<int32_t>(static_cast<uint32_t>(0 - magnitude));
+}
+
+// Blanks, tabs, line feeds and carriage returns may stand between the
+// characters of a decimal number (not before its first one).
+bool IsSkippedInDecimal(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+double DecimalValue(std::string_view text) {
+  size_t i = 0;
+  auto skip = [&] {
+    while (i < text.size() && IsSkippedInDecimal(text[i])) ++i;
+  };
+  size_t number_end = 0;  // just past the last byte that belongs to it
+
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    number_end = ++i;
+  }
+
+  std::string digits;  // significant digits kept, no leading zeros
+  int64_t scale = 0;   // power of ten that digits are multiplied by
+  bool seen_point = false;
+  bool any_digit = false;
+  size_t digits_after_point = 0;
+  for (;;) {
+    if (number_end > 0) skip();
+    if (i == text.size()) break;
+    char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else if (IsDigit(c)) {
+      any_digit = true;
+      if (seen_point) ++digits_after_point;
+      if (digits.empty() && c == '0') {
+        if (seen_point) --scale;  // a leading zero after the point
+      } else if (digits.size() < kSignificantDigits) {
+        digits.push_back(c);
+        if (seen_point) --scale;
+      } else if (!seen_point) {
+        ++scale;  // a further digit before the point
+      }           // a further digit after the point is dropped
+    } else {
+      break;
+    }
+    number_end = ++i;
+  }
+
+  bool has_exponent = false;
+  int64_t exponent = 0;
+  if (any_digit && i < text.size() &&
+      (Upper(text[i]) == 'E' || Upper(text[i]) == 'D')) {
+    has_exponent = true;
+    number_end = ++i;
+    skip();
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      negative_exponent = text[i] == '-';
+      number_end = ++i;
+    }
+    for (;;) {
+      skip();
+      if (i == text.size() || !IsDigit(text[i])) break;
+      if (exponent < kExponentBound) exponent = exponent * 10 + (text[i] - '0');
+      number_end = ++i;
+    }
+    if (negative_exponent) exponent = -exponent;
+  }
+
+  if (number_end < text.size() && text[number_end] == '@' &&
+      (has_exponent || digits_after_point > 4))
+    throw Failure(
+        "currency mark on a number with an exponent or more than "
+        "four decimals");
+
+  if (digits.empty()) return negative ? -0.0 : 0.0;
+  int64_t power = scale + exponent;
+  // digits * 10^power lies in [10^(order - 1), 10^order).
+  int64_t order = static_cast<int64_t>(digits.size()) + power;
+  double value = 0;
+  if (order > 400) throw Failure("number too large");
+  if (order > -400) {
+    std::string form = digits + "e" + std::to_string(power);
+    std::from_chars_result result =
+        std::from_chars(form.data(), form.data() + form.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+      if (order > 0) throw Failure("number too large");
+      value = 0;  // too small for a double
+    } else if (result.ec != std::errc() || std::isinf(value)) {
+      throw Failure("number too large");
+    }
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double NumericValue(std::string_view word) {
-  std::string text(word);
-  double value = std::strtod(text.c_str(), nullptr);
-  if (std::isinf(value)) throw Failure("number too large");
-  return value;
+  size_t i = 0;
+  while (i < word.size() &&
+         (word[i] == ' ' || word[i] == '\t' || word[i] == '\n'))
+    ++i;
+  std::string_view text = word.substr(i);
+  if (!text.empty() && text[0] == '&') {
+    if (text.size() >= 2 && Upper(text[1]) == 'H')
+      return PrefixedValue(text.substr(2), 16);
+    if (text.size() >= 2 && Upper(text[1]) == 'O')
+      return PrefixedValue(text.substr(2), 8);
+    return PrefixedValue(text.substr(1), 8);
+  }
+  return DecimalValue(text);
 }
 
 int16_t ToAreaNumber(double value) {
-  double rounded = std::nearbyint(value);
+  // Nearest whole number, halfway to the even one, whatever the rounding
+  // mode of the processor.
+  double rounded = std::floor(value);
+  double fraction = value - rounded;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0))
+    rounded += 1;
   if (!(rounded >= -32768.0 && rounded <= 32767.0))
     throw Failure("number out of the range of area numbers");
   return static_cast<int16_t>(rounded);

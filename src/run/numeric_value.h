@@ -7,9 +7,14 @@
 
 namespace kestrano {
 
-// NumericValue: the number at the start of a word (0 when there is none).
-// A Failure for a magnitude that reaches the largest double, for a prefixed
-// number of 2 to the power 32 or more, and for the at-sign cases.
+// NumericValue: the number at the start of a word (0 when there is none),
+// BASIC style: "&H", "&O" and "&" prefixed whole numbers read as 16 or 32
+// bit two's complement; decimal numbers with an E or D exponent, taken to
+// the nearest double from their first 19 significant digits; type marks
+// % & ! # @ after the number.  A Failure for a decimal number whose double
+// would be infinite, for a prefixed number of 2 to the power 32 or more, and
+// for an at sign after a decimal number with an exponent or more than four
+// digits after the point.
 double NumericValue(std::string_view word);
 
 // ToAreaNumber: rounded half to even; a Failure outside -32768 to 32767.
