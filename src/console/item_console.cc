@@ -18,20 +18,32 @@ void CheckColour(int foreground, int background, int border) {
     throw Failure("colour setting out of range");
 }
 
+void ItemConsole::Item(std::string_view bytes) {
+  // The room may be below zero on redirected output, whose column is not
+  // held to the line width; any item is then longer than the room.
+  long room = static_cast<long>(LineWidth()) - Column() + 1;
+  if (static_cast<long>(bytes.size()) > room && Column() != 1) LineEnd();
+  WriteItem(bytes);
+}
+
 void ItemConsole::PrintText(std::string_view text) {
-  int room = LineWidth() - Column() + 1;
-  if (static_cast<long>(text.size()) > room && Column() != 1) LineEnd();
-  WriteItem(text);
+  BeginOutput();
+  Item(text);
+  EndOutput();
 }
 
 void ItemConsole::PrintTextLine(std::string_view text) {
-  PrintText(text);
+  BeginOutput();
+  Item(text);
   LineEnd();
+  EndOutput();
 }
 
 void ItemConsole::PrintNumberLine(int16_t number) {
-  PrintText(NumberForm(number));
+  BeginOutput();
+  Item(NumberForm(number));
   LineEnd();
+  EndOutput();
 }
 
 }  // namespace kestrano

@@ -1,11 +1,21 @@
 #include "console/console.h"
 #include "console/redirected_console.h"
+#include "console/terminal_console.h"
 #include "platform/platform.h"
 
 namespace kestrano {
 
 std::unique_ptr<Console> MakeConsole(Platform& platform) {
-  return std::make_unique<RedirectedConsole>(platform);
+  // The user's wishes come first: NO_COLOR (non-empty) asks for no colour,
+  // TERM=dumb for no control sequence at all.
+  std::optional<std::string> no_color = platform.GetEnv("NO_COLOR");
+  bool colour = !no_color || no_color->empty();
+  std::optional<std::string> term = platform.GetEnv("TERM");
+  bool dumb = term && *term == "dumb";
+  if (platform.OutputIsTerminal() && !dumb)
+    return std::make_unique<TerminalConsole>(platform, colour);
+  return std::make_unique<RedirectedConsole>(
+      platform, platform.HasControllingTerminal() && !dumb, colour);
 }
 
 }  // namespace kestrano

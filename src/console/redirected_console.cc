@@ -1,19 +1,32 @@
 #include "console/redirected_console.h"
 
+#include "console/terminal_sequences.h"
 #include "platform/platform.h"
 
 namespace kestrano {
 
-RedirectedConsole::RedirectedConsole(Platform& platform) : platform_(platform) {
-  if (std::optional<ScreenSize> size = platform.TerminalSize())
+RedirectedConsole::RedirectedConsole(Platform& platform, bool screen,
+                                     bool colour)
+    : platform_(platform), screen_(screen), colour_(colour) {
+  if (std::optional<ScreenSize> size = platform.TerminalSize();
+      size && size->columns >= 1)
     width_ = size->columns;
 }
 
 void RedirectedConsole::SetColour(int foreground, int background, int border) {
   CheckColour(foreground, background, border);
+  foreground_ = foreground;
+  background_ = background;
+  if (screen_ && colour_)
+    platform_.WriteTerminal(ColourSequence(foreground_, background_));
 }
 
-void RedirectedConsole::ClearScreen() {}
+void RedirectedConsole::ClearScreen() {
+  if (!screen_) return;
+  std::string sequence;
+  if (colour_) sequence = ColourSequence(foreground_, background_);
+  platform_.WriteTerminal(sequence + ClearSequence());
+}
 
 void RedirectedConsole::WriteItem(std::string_view bytes) {
   std::string out;
@@ -32,7 +45,7 @@ void RedirectedConsole::WriteItem(std::string_view bytes) {
         break;
       case '\t':
         out += c;
-        column_ = ((column_ - 1) / 8 + 1) * 8 + 1;
+        column_ = NextTabStop(column_);
         break;
       default:
         out += c;

@@ -1,4 +1,5 @@
-// The console when standard output is not a terminal: a byte stream.
+// The console when standard output is not a terminal (or a terminal that
+// takes no control sequences): a byte stream.
 #ifndef KESTRANO_CONSOLE_REDIRECTED_CONSOLE_H_
 #define KESTRANO_CONSOLE_REDIRECTED_CONSOLE_H_
 
@@ -10,7 +11,9 @@ class Platform;
 
 class RedirectedConsole : public ItemConsole {
  public:
-  explicit RedirectedConsole(Platform& platform);
+  // With `screen`, colour settings and screen clearing go to the
+  // controlling terminal (colour settings only with `colour` as well).
+  RedirectedConsole(Platform& platform, bool screen, bool colour);
 
   void SetColour(int foreground, int background, int border) override;
   void ClearScreen() override;
@@ -25,8 +28,12 @@ class RedirectedConsole : public ItemConsole {
 
  private:
   Platform& platform_;
+  const bool screen_;
+  const bool colour_;
   int width_ = 80;
-  int column_ = 1;
+  int column_ = 1;  // counted from what has been written, never wrapped
+  int foreground_ = 7;
+  int background_ = 0;
 };
 
 }  // namespace kestrano

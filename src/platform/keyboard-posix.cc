@@ -1,8 +1,38 @@
 // The keyboard, for the key prompt of a fatal stop.
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/input_mode.h"
 #include "platform/posix_platform.h"
 
 namespace kestrano {
+namespace {
 
-void PosixPlatform::WaitForKey() {}
+void Pause(long milliseconds) {
+  struct timespec left = {milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void PosixPlatform::WaitForKey() {
+  int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : terminal_fd_;
+  if (fd < 0 || !InForeground(fd)) return;
+  // Every key counts, the interrupt key too; none is echoed.
+  InputModeChange mode(fd, 1, false);
+  if (!mode.changed()) return;
+  // Keys typed before the prompt could be read are not the answer.
+  Pause(100);
+  tcflush(fd, TCIFLUSH);
+  char key;
+  while (read(fd, &key, 1) < 0 && errno == EINTR) {
+  }
+  // Nor is the rest of a key that sends several bytes.
+  Pause(50);
+  tcflush(fd, TCIFLUSH);
+}
 
 }  // namespace kestrano

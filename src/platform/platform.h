@@ -94,8 +94,10 @@ class Platform {
   // terminal) shows; nullopt when it tells nothing.
   virtual std::optional<ScreenSize> TerminalSize() = 0;
   // Asks the terminal where its cursor stands (cursor position report).
-  // Returns nullopt when the program is not in the terminal's foreground or
-  // the terminal does not answer in time.
+  // Returns nullopt when the program is not in the terminal's foreground,
+  // standard output shows on another terminal, or the terminal does not
+  // answer within about 200 ms; a terminal that has once not answered is
+  // not asked again.
   virtual std::optional<CursorPosition> QueryCursor() = 0;
   // Bytes to write to the terminal at every exit the program can catch
   // (normal end, fatal stop, SIGINT, SIGTERM, SIGHUP), to put back what the

@@ -1,24 +1,91 @@
-// The console device: standard output and the controlling terminal.
+// The console device: standard output, the controlling terminal, and the
+// cursor position report.
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/input_mode.h"
 #include "platform/posix_platform.h"
 #include "platform/terminal_restore.h"
 
 namespace kestrano {
 namespace {
 
+// How long a terminal has to answer a cursor position question.
+constexpr int kAnswerMilliseconds = 200;
+
+// Set once a terminal has left a question unanswered: it is not asked
+// again in this run.
+bool terminal_silent = false;
+
+// The bytes to write at an exit, kept where a signal handler can reach
+// them without allocating.
+char restore_bytes[64];
+volatile sig_atomic_t restore_length = 0;
+
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      // Output left non-blocking by whoever started the program: wait a
+      // moment for room, then give up.
+      struct pollfd room = {fd, POLLOUT, 0};
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && poll(&room, 1, 1000) > 0)
+        continue;
       return;  // a refused write is ignored
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+}
+
+long MonotonicMilliseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Whether terminal `fd` is this process's controlling terminal (a session
+// id is only told for that one).
+bool IsControllingTerminal(int fd) {
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
+// Finds a cursor position report, ESC [ row ; column R, in what the
+// terminal sent; anything around it is passed over.
+std::optional<CursorPosition> FindReport(const std::string& input) {
+  for (size_t start = input.find('\x1b'); start != std::string::npos;
+       start = input.find('\x1b', start + 1)) {
+    size_t i = start + 1;
+    if (i >= input.size() || input[i] != '[') continue;
+    int numbers[2] = {0, 0};
+    int count = 0;
+    bool digits = false;
+    for (++i; i < input.size(); ++i) {
+      char c = input[i];
+      if (c >= '0' && c <= '9') {
+        if (numbers[count] < 10000)
+          numbers[count] = numbers[count] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && count == 0 && digits) {
+        count = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (i < input.size() && input[i] == 'R' && count == 1 && digits)
+      return CursorPosition{numbers[0], numbers[1]};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -45,11 +112,61 @@ std::optional<ScreenSize> PosixPlatform::TerminalSize() {
 }
 
 std::optional<CursorPosition> PosixPlatform::QueryCursor() {
+  // The question goes to the controlling terminal, which must be the one
+  // the output shows on, and only from the foreground: reading the answer
+  // in the background would stop the program.
+  if (terminal_silent || terminal_fd_ < 0 || !InForeground(terminal_fd_))
+    return std::nullopt;
+  if (output_is_terminal_ && !IsControllingTerminal(STDOUT_FILENO))
+    return std::nullopt;
+  InputModeChange mode(terminal_fd_, 0, true);
+  if (!mode.changed()) return std::nullopt;
+  WriteAll(terminal_fd_, "\x1b[6n");
+  std::string input;
+  long deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
+  for (;;) {
+    long wait = deadline - MonotonicMilliseconds();
+    if (wait <= 0) break;
+    struct pollfd answer = {terminal_fd_, POLLIN, 0};
+    int ready = poll(&answer, 1, static_cast<int>(wait));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[64];
+    ssize_t got = read(terminal_fd_, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;
+    input.append(buffer, static_cast<size_t>(got));
+    if (std::optional<CursorPosition> at = FindReport(input)) return at;
+  }
+  terminal_silent = true;
   return std::nullopt;
 }
 
-void PosixPlatform::SetTerminalRestore(std::string) {}
+void PosixPlatform::SetTerminalRestore(std::string bytes) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RestoreTerminal);
+  }
+  restore_length = 0;
+  size_t length = std::min(bytes.size(), sizeof restore_bytes);
+  std::memcpy(restore_bytes, bytes.data(), length);
+  restore_length = static_cast<sig_atomic_t>(length);
+}
 
-void RestoreTerminal() {}
+void RestoreTerminal() {
+  RestoreInputMode();
+  int length = restore_length;
+  if (length <= 0) return;
+  restore_length = 0;
+  // Even from the background: no SIGTTOU may stop the program here.
+  sigset_t hold, before;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &hold, &before);
+  WriteAll(STDOUT_FILENO,
+           std::string_view(restore_bytes, static_cast<size_t>(length)));
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 }  // namespace kestrano

@@ -9,7 +9,8 @@ void PrintBanner(Console& console) {
   console.PrintTextLine("Kestrano Version 1.0 by Tamsvold");
   SetColour(console, 15);
   console.PrintTextLine("Tamsvold's File Area List Organizer");
-  console.PrintTextLine("Free software for sysops; runs file-list commands in every file area");
+  console.PrintTextLine(
+      "Freeware for sysops - use at your own risk, no warranty given");
 }
 
 void ShowUsage(Console& console) {

@@ -1,0 +1,17 @@
+// The PC's character set, code page 437, as Unicode: what each byte looks
+// like on the screen.
+#ifndef KESTRANO_CONSOLE_CODE_PAGE_437_H_
+#define KESTRANO_CONSOLE_CODE_PAGE_437_H_
+
+#include <string>
+
+namespace kestrano {
+
+// The glyph of `byte` in UTF-8.  Control bytes have their picture glyphs
+// (1 is U+263A, 27 is U+2190); byte 0 shows as a blank and byte 255 as a
+// no-break space, both empty cells as on the PC.
+const std::string& Cp437Glyph(unsigned char byte);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_CONSOLE_CODE_PAGE_437_H_

@@ -1,0 +1,206 @@
+#include "console/terminal_console.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/code_page_437.h"
+#include "console/terminal_sequences.h"
+#include "platform/platform.h"
+
+namespace kestrano {
+
+TerminalConsole::TerminalConsole(Platform& platform, bool colour)
+    : platform_(platform), colour_(colour) {
+  ReadSize();
+}
+
+TerminalConsole::~TerminalConsole() {
+  // The program ends: the cursor is shown again; the colour stays.
+  if (cursor_hidden_) {
+    out_ += kShowCursor;
+    cursor_hidden_ = false;
+  }
+  Flush();
+  platform_.SetTerminalRestore("");
+}
+
+void TerminalConsole::SetColour(int foreground, int background, int border) {
+  CheckColour(foreground, background, border);
+  // The border has no counterpart on a terminal.
+  foreground_ = foreground;
+  background_ = background;
+  pen_set_ = false;
+  UsePen();
+  Flush();
+}
+
+void TerminalConsole::ClearScreen() {
+  HideCursor();
+  // The cursor is then at row 1, column 1, wherever it stood before.
+  if (take_over_ == TakeOver::kAtStart) take_over_ = TakeOver::kNone;
+  if (take_over_ == TakeOver::kAfterCommand) {
+    take_over_ = TakeOver::kNone;
+    ReadSize();
+  }
+  Clear();
+  Flush();
+}
+
+void TerminalConsole::CommandStarting() {
+  if (cursor_hidden_) {
+    out_ += kShowCursor;
+    cursor_hidden_ = false;
+  }
+  Flush();
+}
+
+void TerminalConsole::CommandEnded() {
+  // Asked lazily: a command that is followed by another one at once needs
+  // no question.  The command may have changed the rendition, too.
+  take_over_ = TakeOver::kAfterCommand;
+  pen_set_ = false;
+}
+
+void TerminalConsole::BeginOutput() {
+  HideCursor();
+  if (take_over_ != TakeOver::kNone) TakeOverCursor();
+}
+
+void TerminalConsole::WriteItem(std::string_view bytes) {
+  for (char c : bytes) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      case 7:
+        out_ += '\a';
+        break;
+      case 9:  // blanks to the next tab stop, or to the end of the line
+        do {
+          Show(' ');
+        } while ((column_ - 1) % 8 != 0 && column_ <= columns_);
+        break;
+      case 10:
+      case 13:
+        LineEnd();
+        break;
+      case 11:
+        MoveTo(1, 1);
+        break;
+      case 12:
+        Clear();
+        break;
+      case 28:  // right, not beyond the last column
+        if (column_ < columns_) MoveTo(row_, column_ + 1);
+        break;
+      case 29:  // left
+        if (column_ > 1) MoveTo(row_, column_ - 1);
+        break;
+      case 30:  // up
+        if (row_ > 1) MoveTo(row_ - 1, column_);
+        break;
+      case 31:  // down, not out of the scrolling window
+        if (row_ < WindowBottom()) MoveTo(row_ + 1, column_);
+        break;
+      default:
+        Show(byte);
+    }
+  }
+}
+
+void TerminalConsole::LineEnd() {
+  if (row_ < WindowBottom()) {
+    MoveTo(row_ + 1, 1);
+  } else {
+    Scroll();
+  }
+}
+
+void TerminalConsole::HideCursor() {
+  if (cursor_hidden_) return;
+  out_ += kHideCursor;
+  cursor_hidden_ = true;
+  platform_.SetTerminalRestore(kShowCursor);
+}
+
+void TerminalConsole::ReadSize() {
+  std::optional<ScreenSize> size = platform_.TerminalSize();
+  // A screen needs a row for the window and one below it.
+  if (size && size->rows >= 2 && size->columns >= 1) {
+    rows_ = size->rows;
+    columns_ = size->columns;
+  } else {
+    rows_ = 25;
+    columns_ = 80;
+  }
+}
+
+void TerminalConsole::TakeOverCursor() {
+  bool at_start = take_over_ == TakeOver::kAtStart;
+  take_over_ = TakeOver::kNone;
+  Flush();
+  ReadSize();
+  std::optional<CursorPosition> at = platform_.QueryCursor();
+  if (!at) {
+    // Not known: taken to be at the start of the window's bottom row.
+    MoveTo(WindowBottom(), 1);
+    return;
+  }
+  int row = std::clamp(at->row, 1, rows_);
+  int column = std::clamp(at->column, 1, columns_);
+  if (row < rows_) {
+    row_ = row;
+    column_ = column;
+    return;
+  }
+  // In the last row, below the window.  At start the window moves up and
+  // output goes on in the row above, in the same column; after a command a
+  // line end is written, which leaves the cursor in column 1.
+  Scroll();
+  if (at_start) MoveTo(WindowBottom(), column);
+}
+
+void TerminalConsole::Show(unsigned char byte) {
+  if (column_ > columns_) LineEnd();
+  UsePen();
+  out_ += Cp437Glyph(byte);
+  ++column_;
+}
+
+void TerminalConsole::Scroll() {
+  // In a write of its own, so that no interruption can leave the margins
+  // set on the terminal.  The new bottom row is blanked in the current
+  // colour.
+  UsePen();
+  Flush();
+  out_ += ScrollWindowUp(WindowBottom());
+  out_ += MoveCursor(WindowBottom(), 1);
+  Flush();
+  row_ = WindowBottom();
+  column_ = 1;
+}
+
+void TerminalConsole::Clear() {
+  UsePen();
+  out_ += ClearSequence();
+  row_ = 1;
+  column_ = 1;
+}
+
+void TerminalConsole::MoveTo(int row, int column) {
+  row_ = row;
+  column_ = column;
+  out_ += MoveCursor(row, column);
+}
+
+void TerminalConsole::UsePen() {
+  if (pen_set_ || !colour_) return;
+  out_ += ColourSequence(foreground_, background_);
+  pen_set_ = true;
+}
+
+void TerminalConsole::Flush() {
+  if (out_.empty()) return;
+  platform_.WriteOutput(out_);
+  out_.clear();
+}
+
+}  // namespace kestrano

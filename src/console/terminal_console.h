@@ -1,0 +1,74 @@
+// The console when standard output is a terminal: the PC text screen drawn
+// with ECMA-48 / xterm control sequences.  The console keeps its own model
+// of the screen's size and the cursor, which it takes over from the
+// terminal at start and after every command.
+#ifndef KESTRANO_CONSOLE_TERMINAL_CONSOLE_H_
+#define KESTRANO_CONSOLE_TERMINAL_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "console/item_console.h"
+
+namespace kestrano {
+
+class Platform;
+
+class TerminalConsole : public ItemConsole {
+ public:
+  // Without `colour` no colour sequence is ever written.
+  TerminalConsole(Platform& platform, bool colour);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void SetColour(int foreground, int background, int border) override;
+  void ClearScreen() override;
+  // Shows the cursor for the command; the position the command leaves is
+  // taken over before the next output.
+  void CommandStarting() override;
+  void CommandEnded() override;
+
+ protected:
+  void BeginOutput() override;
+  void EndOutput() override { Flush(); }
+  int Column() override { return column_; }
+  int LineWidth() override { return columns_; }
+  void WriteItem(std::string_view bytes) override;
+  void LineEnd() override;
+
+ private:
+  enum class TakeOver { kNone, kAtStart, kAfterCommand };
+
+  void HideCursor();
+  void ReadSize();
+  void TakeOverCursor();
+  // One shown character at the cursor, in the current colour.
+  void Show(unsigned char byte);
+  // The scrolling window up one row, cursor to column 1 of its bottom row.
+  void Scroll();
+  void Clear();
+  void MoveTo(int row, int column);
+  // Makes the terminal's rendition the current colour.
+  void UsePen();
+  void Flush();
+
+  int WindowBottom() const { return rows_ - 1; }
+
+  Platform& platform_;
+  const bool colour_;
+  int rows_ = 25;
+  int columns_ = 80;
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool pen_set_ = false;  // the terminal draws in the current colour
+  bool cursor_hidden_ = false;
+  TakeOver take_over_ = TakeOver::kAtStart;
+  std::string out_;  // written at the end of each operation
+};
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_CONSOLE_TERMINAL_CONSOLE_H_

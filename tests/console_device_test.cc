@@ -1,0 +1,225 @@
+// The console device of the real platform on a pseudo-terminal: the
+// cursor position question, the key prompt, and putting the terminal back
+// when the program is ended by a signal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/input_mode.h"
+#include "platform/platform.h"
+#include "support/vterm_screen.h"
+
+namespace kestrano {
+namespace {
+
+long NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void Say(const std::string& text) {
+  (void)!write(STDOUT_FILENO, text.data(), text.size());
+}
+
+std::unique_ptr<Platform> ChildPlatform() {
+  static char name[] = "kestrano";
+  static char* argv[] = {name, nullptr};
+  return MakePosixPlatform(1, argv);
+}
+
+// A child process on a fresh pseudo-terminal of 80 by 25, running `body`
+// and exiting with what it returns.
+class PtyChild {
+ public:
+  explicit PtyChild(const std::function<int()>& body) {
+    struct winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) _exit(body());
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && status_ == -1) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  int master() const { return master_; }
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+  // Reads what the child writes until `wanted` is among it, or for at most
+  // `ms` milliseconds.  Whether it came.
+  bool ReadUntil(const std::string& wanted, int ms) {
+    long deadline = NowMs() + ms;
+    while (output_.find(wanted) == std::string::npos) {
+      long wait = deadline - NowMs();
+      if (wait <= 0) return false;
+      struct pollfd ready = {master_, POLLIN, 0};
+      int n = poll(&ready, 1, static_cast<int>(wait));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) continue;
+      char buffer[4096];
+      ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) return output_.find(wanted) != std::string::npos;
+      output_.append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+  }
+  void Type(const std::string& keys) {
+    (void)!write(master_, keys.data(), keys.size());
+  }
+  // The child's exit status (128 + signal), or -1 when it has not ended
+  // within `ms` milliseconds.
+  int Wait(int ms) {
+    long deadline = NowMs() + ms;
+    int status = 0;
+    for (;;) {
+      pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) break;
+      if (NowMs() > deadline) return -1;
+      ReadUntil("\x01never", 10);  // keeps the terminal drained
+    }
+    status_ =
+        WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return status_;
+  }
+  // Whether the terminal's input mode has line editing and echo on.
+  bool Cooked() const {
+    struct termios mode;
+    return tcgetattr(master_, &mode) == 0 &&
+           (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
+  PtyChild child([] {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    std::optional<CursorPosition> at = platform->QueryCursor();
+    if (!at) return 1;
+    Say("at " + std::to_string(at->row) + "," + std::to_string(at->column) +
+        ".");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("\x1b[6n", 5000));
+  child.Type("ab\x1b[12;34R");
+  EXPECT_TRUE(child.ReadUntil("at 12,34.", 5000)) << child.output();
+  EXPECT_EQ(child.Wait(5000), 0);
+  // Nothing of the answer was echoed, and the mode is back.
+  EXPECT_EQ(child.output().find("12;34"), std::string::npos);
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
+  PtyChild child([] {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    long start = NowMs();
+    bool first = platform->QueryCursor().has_value();
+    long waited = NowMs() - start;
+    bool second = platform->QueryCursor().has_value();
+    Say("first " + std::to_string(first) + " second " + std::to_string(second) +
+        " waited " + std::to_string(waited >= 150 && waited < 2000) + ".");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_TRUE(child.ReadUntil("first 0 second 0 waited 1.", 5000))
+      << child.output();
+  EXPECT_EQ(child.Wait(5000), 0);
+  size_t question = child.output().find("\x1b[6n");
+  ASSERT_NE(question, std::string::npos);
+  EXPECT_EQ(child.output().find("\x1b[6n", question + 1), std::string::npos);
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(ConsoleDeviceTest, KeyPromptTakesOneKeyAndDiscardsTheOthers) {
+  PtyChild child([] {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    Say("ready.");
+    // Keys typed while the program was still writing.
+    struct timespec pause = {0, 300 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    platform->WaitForKey();
+    int pending = -1;
+    ioctl(STDIN_FILENO, FIONREAD, &pending);
+    Say("done " + std::to_string(pending) + ".");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("ready.", 5000));
+  child.Type("a");  // typed ahead
+  EXPECT_FALSE(child.ReadUntil("done", 800)) << "a key typed ahead was taken";
+  size_t before_key = child.output().size();
+  child.Type("kxyz");
+  EXPECT_TRUE(child.ReadUntil("done 0.", 5000)) << child.output();
+  EXPECT_EQ(child.output().find('k', before_key), std::string::npos)
+      << "the key was echoed";
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(ConsoleDeviceTest, BackgroundRunNeitherAsksNorWaitsForAKey) {
+  PtyChild child([] {
+    pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);  // a background job: not the terminal's foreground
+      std::unique_ptr<Platform> platform = ChildPlatform();
+      bool answered = platform->QueryCursor().has_value();
+      platform->WaitForKey();
+      _exit(answered ? 1 : 0);
+    }
+    setpgid(program, program);
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_EQ(child.output().find("\x1b[6n"), std::string::npos);
+}
+
+TEST(ConsoleDeviceTest, SignalPutsTheTerminalBack) {
+  PtyChild child([]() -> int {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    InputModeChange mode(STDIN_FILENO, 1, false);
+    platform->SetTerminalRestore("\x1b[?25h");
+    Say("\x1b[?25lready.");
+    for (;;) pause();
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("ready.", 5000));
+  EXPECT_FALSE(child.Cooked());
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.Wait(5000), 128 + SIGTERM);
+  child.ReadUntil("\x01never", 200);
+  EXPECT_TRUE(child.Cooked());
+  VtermScreen screen(25, 80);
+  screen.Feed(child.output());
+  EXPECT_TRUE(screen.cursor_visible());
+}
+
+}  // namespace
+}  // namespace kestrano

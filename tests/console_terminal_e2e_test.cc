@@ -1,0 +1,255 @@
+// The built program in a pseudo-terminal of 80 by 25, its output shown on
+// a terminal emulator: the screens as a user sees them.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/pty_run.h"
+#include "support/temp_board.h"
+#include "support/vterm_screen.h"
+
+namespace kestrano {
+namespace {
+
+const char kBanner1[] = "Kestrano Version 1.0 by Tamsvold";
+const char kBanner2[] = "Tamsvold's File Area List Organizer";
+const char kNoConfig1[] = "File Not Found - KESTRANO.CFG";
+const char kNoConfig2[] =
+    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!";
+
+// The usage screen as a byte stream.
+const char kUsageBytes[] =
+    "\r\n"
+    "Kestrano Version 1.0 by Tamsvold\r\n"
+    "Tamsvold's File Area List Organizer\r\n"
+    "Freeware for sysops - use at your own risk, no warranty given\r\n"
+    "\r\n"
+    "Usage: KESTRANO n1 [n2] [ALL]\r\n"
+    "\r\n"
+    "Where n1 is the first File Area to be processed. \r\n"
+    "Where n2 is the last File Area to be processed.\r\n"
+    "If a second number is not specified, only File Area n1 will be "
+    "processed.\r\n"
+    "Where ALL is all Non CD-ROM File Areas.\r\n";
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Pieces of a row: text and the PC colour it is shown in.
+using Pieces = std::vector<std::pair<std::string, int>>;
+
+// The row holds the pieces from `column` on, each cell in its colour, and
+// nothing after them.
+void ExpectRow(const VtermScreen& screen, int row, const Pieces& pieces,
+               int column = 1) {
+  SCOPED_TRACE("row " + std::to_string(row));
+  int first = column;
+  std::string all;
+  for (const auto& [text, colour] : pieces) {
+    for (char c : text) {
+      VtermCell cell = screen.Cell(row, column);
+      EXPECT_EQ(cell.text, std::string(1, c)) << "column " << column;
+      EXPECT_EQ(cell.foreground, AnsiColourOf(colour)) << "column " << column;
+      ++column;
+    }
+    all += text;
+  }
+  // Blanks at the end are cells like the others (checked above); the row's
+  // text leaves them out.
+  while (!all.empty() && all.back() == ' ') all.pop_back();
+  EXPECT_EQ(screen.RowText(row).substr(static_cast<size_t>(first - 1)), all);
+}
+
+// The banner's third line, whatever its words: one line in colour 15.
+void ExpectNotice(const VtermScreen& screen, int row) {
+  std::string notice = screen.RowText(row);
+  EXPECT_FALSE(notice.empty());
+  EXPECT_EQ(screen.Cell(row, 1).foreground, AnsiColourOf(15));
+}
+
+void FillRows(VtermScreen& screen, int last) {
+  for (int row = 1; row <= last; ++row)
+    screen.Feed(CursorTo(row, 1) + "\x1b[32mold row " + std::to_string(row));
+  screen.Feed("\x1b[0m");
+}
+
+bool HasColourSequence(const std::string& bytes) {
+  return std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*m"));
+}
+
+TEST(ConsoleTerminalTest, UsageScreenLineByLineInItsColours) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 25);
+  screen.Feed(CursorTo(25, 9));
+  PtyRunResult result =
+      RunKestranoInPty(screen, {}, {.working_directory = dir.path()});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+
+  EXPECT_EQ(screen.RowText(1), "");
+  ExpectRow(screen, 2, {{kBanner1, 3}});
+  ExpectRow(screen, 3, {{kBanner2, 15}});
+  ExpectNotice(screen, 4);
+  EXPECT_EQ(screen.RowText(5), "");
+  ExpectRow(screen, 6, {{"Usage: ", 10}, {"KESTRANO n1 [n2] [ALL]", 14}});
+  EXPECT_EQ(screen.RowText(7), "");
+  ExpectRow(screen, 8,
+            {{"Where n1 is the first File Area to be processed. ", 9}});
+  ExpectRow(screen, 9,
+            {{"Where n2 is the last File Area to be processed.", 9}});
+  ExpectRow(screen, 10,
+            {{"If a second number is not specified, only File Area n1 will "
+              "be processed.",
+              9}});
+  ExpectRow(screen, 11, {{"Where ALL is all Non CD-ROM File Areas.", 9}});
+  // The clearing reached every row, the last one too.
+  for (int row = 12; row <= 25; ++row)
+    EXPECT_EQ(screen.RowText(row), "") << row;
+  EXPECT_EQ(screen.CursorRow(), 12);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_TRUE(screen.cursor_visible());
+  // The screen is cleared first, so there is no cursor to take over.
+  EXPECT_EQ(result.questions, 0);
+
+  // The shell's prompt afterwards is in colour 9, on black.
+  screen.Feed("$ ");
+  EXPECT_EQ(screen.Cell(12, 1).foreground, AnsiColourOf(9));
+  EXPECT_EQ(screen.Cell(12, 1).background, 0);
+}
+
+TEST(ConsoleTerminalTest, BannerFollowsTheTextAlreadyOnTheScreen) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 3);
+  screen.Feed(CursorTo(4, 1) + "$ kestrano 1");
+  PtyRunResult result =
+      RunKestranoInPty(screen, {"1"}, {.working_directory = dir.path()});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  for (int row = 1; row <= 3; ++row)
+    EXPECT_EQ(screen.RowText(row), "old row " + std::to_string(row));
+  // The banner starts where the cursor stood, after the typed command.
+  EXPECT_EQ(screen.RowText(4), std::string("$ kestrano 1") + kBanner1);
+  ExpectRow(screen, 4, {{kBanner1, 3}}, 13);
+  ExpectRow(screen, 5, {{kBanner2, 15}});
+  ExpectNotice(screen, 6);
+  ExpectRow(screen, 7, {{kNoConfig1, 7}});
+  ExpectRow(screen, 8, {{kNoConfig2, 7}});
+  EXPECT_EQ(screen.CursorRow(), 9);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(result.questions, 1);
+}
+
+// What a run of "kestrano 1" without a configuration leaves when its
+// output begins in row 24 at `column`: the window scrolled `scrolls` times
+// in all, row 25 unchanged.
+void ExpectNoConfigRunAtTheBottom(const VtermScreen& screen, int filled,
+                                  int scrolls, int column,
+                                  const std::string& row25) {
+  for (int row = 1; row + scrolls <= filled && row <= 18; ++row)
+    EXPECT_EQ(screen.RowText(row), "old row " + std::to_string(row + scrolls));
+  EXPECT_EQ(screen.RowText(19), std::string(column - 1, ' ') + kBanner1);
+  ExpectRow(screen, 19, {{kBanner1, 3}}, column);
+  ExpectRow(screen, 20, {{kBanner2, 15}});
+  ExpectNotice(screen, 21);
+  ExpectRow(screen, 22, {{kNoConfig1, 7}});
+  ExpectRow(screen, 23, {{kNoConfig2, 7}});
+  EXPECT_EQ(screen.RowText(24), "");
+  EXPECT_EQ(screen.RowText(25), row25);
+  EXPECT_EQ(screen.CursorRow(), 24);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 24);
+  screen.Feed(CursorTo(25, 1) + "$ ");
+  PtyRunResult result =
+      RunKestranoInPty(screen, {"1"}, {.working_directory = dir.path()});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  // One scroll to leave the last row, one per line end; the output begins
+  // in row 24 in the column where the cursor stood.
+  ExpectNoConfigRunAtTheBottom(screen, 24, 6, 3, "$");
+  EXPECT_EQ(result.questions, 1);
+}
+
+TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsNotWaitedFor) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 9);
+  screen.Feed(CursorTo(10, 1));
+  PtyRunResult result = RunKestranoInPty(
+      screen, {"1"}, {.working_directory = dir.path(), .answer = false});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  // Taken to stand in column 1 of row 24.
+  ExpectNoConfigRunAtTheBottom(screen, 9, 5, 1, "");
+  EXPECT_EQ(result.questions, 1);
+}
+
+TEST(ConsoleTerminalTest, RunInTheBackgroundAsksNothingAndIsNotStopped) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 9);
+  screen.Feed(CursorTo(10, 1));
+  PtyRunResult result = RunKestranoInPty(screen, {"1"},
+                                         {.working_directory = dir.path(),
+                                          .background = true,
+                                          .timeout_seconds = 10});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.questions, 0);
+  ExpectNoConfigRunAtTheBottom(screen, 9, 5, 1, "");
+}
+
+TEST(ConsoleTerminalTest, NoColorGivesTheScreenWithoutColour) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunResult result = RunKestranoInPty(
+      screen, {},
+      {.working_directory = dir.path(), .set = {{"NO_COLOR", "1"}}});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_FALSE(HasColourSequence(result.written));
+  EXPECT_EQ(screen.RowText(2), kBanner1);
+  EXPECT_EQ(screen.Cell(2, 1).foreground, -1);
+  EXPECT_EQ(screen.RowText(6), "Usage: KESTRANO n1 [n2] [ALL]");
+}
+
+TEST(ConsoleTerminalTest, DumbTerminalGetsNoControlSequence) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunResult result = RunKestranoInPty(
+      screen, {}, {.working_directory = dir.path(), .set = {{"TERM", "dumb"}}});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.written.find('\x1b'), std::string::npos);
+  EXPECT_EQ(screen.RowText(2), kBanner1);
+  EXPECT_EQ(screen.RowText(6), "Usage: KESTRANO n1 [n2] [ALL]");
+  EXPECT_EQ(screen.RowText(11), "Where ALL is all Non CD-ROM File Areas.");
+}
+
+TEST(ConsoleTerminalTest, RedirectedOutputStillClearsAndColoursTheTerminal) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 25);
+  std::string file = dir.path() + "/out.txt";
+  PtyRunResult result = RunKestranoInPty(
+      screen, {}, {.working_directory = dir.path(), .output_file = file});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.RowText(row), "") << row;
+  screen.Feed("$ ");
+  EXPECT_EQ(screen.Cell(1, 1).foreground, AnsiColourOf(9));
+  // The file holds the texts alone.
+  EXPECT_EQ(dir.Read("out.txt"), kUsageBytes);
+}
+
+}  // namespace
+}  // namespace kestrano

@@ -1,0 +1,136 @@
+#include "support/pty_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/temp_board.h"
+
+namespace kestrano {
+namespace {
+
+double Now() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return -1;
+}
+
+[[noreturn]] void RunChild(const std::vector<std::string>& args,
+                           const PtyRunOptions& options) {
+  signal(SIGPIPE, SIG_DFL);
+  setenv("TERM", "xterm-256color", 1);
+  unsetenv("NO_COLOR");
+  for (const std::string& name : options.unset) unsetenv(name.c_str());
+  for (const auto& [name, value] : options.set)
+    setenv(name.c_str(), value.c_str(), 1);
+  if (!options.working_directory.empty() &&
+      chdir(options.working_directory.c_str()) != 0)
+    _exit(126);
+  if (!options.output_file.empty()) {
+    int fd = open(options.output_file.c_str(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+  }
+  std::string program = KestranoBinary();
+  std::vector<std::string> arg_strings = {program};
+  arg_strings.insert(arg_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : arg_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  if (options.background) {
+    // This process leads the session and keeps the foreground; the program
+    // runs in a group of its own, as after "&" in a shell.
+    pid_t child = fork();
+    if (child < 0) _exit(125);
+    if (child == 0) {
+      setpgid(0, 0);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    setpgid(child, child);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(StatusOf(status));
+  }
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+PtyRunResult RunKestranoInPty(VtermScreen& screen,
+                              const std::vector<std::string>& args,
+                              const PtyRunOptions& options) {
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(screen.rows());
+  size.ws_col = static_cast<unsigned short>(screen.columns());
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) RunChild(args, options);
+
+  PtyRunResult result;
+  double deadline = Now() + options.timeout_seconds;
+  char buffer[65536];
+  for (;;) {
+    int wait_ms = static_cast<int>((deadline - Now()) * 1000);
+    if (wait_ms <= 0) {
+      result.timed_out = true;
+      break;
+    }
+    struct pollfd ready = {master, POLLIN, 0};
+    int n = poll(&ready, 1, wait_ms);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) continue;
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EIO: the program's side is closed
+    std::string_view bytes(buffer, static_cast<size_t>(got));
+    result.written.append(bytes);
+    screen.Feed(bytes);
+    std::string replies = screen.TakeReplies();
+    if (options.answer && !replies.empty())
+      (void)!write(master, replies.data(), replies.size());
+  }
+  if (result.timed_out) kill(pid, SIGKILL);
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (Now() > deadline + 2) {
+      result.timed_out = true;
+      kill(pid, SIGKILL);
+    }
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  close(master);
+  result.status = StatusOf(status);
+  result.questions = CountOf(result.written, "\x1b[6n");
+  return result;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,45 @@
+// Running the built program in a pseudo-terminal whose other side is a
+// terminal emulator in memory (VtermScreen), as a user would run it.
+#ifndef KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
+#define KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/vterm_screen.h"
+
+namespace kestrano {
+
+struct PtyRunOptions {
+  std::string working_directory;           // empty: the test's own
+  std::map<std::string, std::string> set;  // environment entries to set
+  std::vector<std::string> unset;          // and to remove (NO_COLOR is)
+  // Whether the emulator's answers (cursor position reports) reach the
+  // program; without, the terminal seems never to answer.
+  bool answer = true;
+  // Runs the program in a process group of its own, in the background of
+  // the terminal.
+  bool background = false;
+  // Standard output to this file instead of the terminal (empty: none).
+  std::string output_file;
+  int timeout_seconds = 20;
+};
+
+struct PtyRunResult {
+  int status = -1;  // exit status, or 128 + signal
+  bool timed_out = false;
+  std::string written;  // every byte the program wrote to the terminal
+  int questions = 0;    // cursor position questions among them
+};
+
+// Runs kestrano with `args` in a pseudo-terminal of the screen's size; its
+// output goes to `screen`, which holds whatever a test put there before.
+// TERM is xterm-256color unless `options` set it.
+PtyRunResult RunKestranoInPty(VtermScreen& screen,
+                              const std::vector<std::string>& args,
+                              const PtyRunOptions& options = {});
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_TESTS_SUPPORT_PTY_RUN_H_

@@ -1,0 +1,55 @@
+// A platform whose standard output is a terminal emulator in memory: what
+// the console writes is drawn on a VtermScreen, and the cursor position
+// questions are answered from it.
+#ifndef KESTRANO_TESTS_SUPPORT_VTERM_PLATFORM_H_
+#define KESTRANO_TESTS_SUPPORT_VTERM_PLATFORM_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "support/vterm_screen.h"
+
+namespace kestrano {
+
+class VtermPlatform : public FakePlatform {
+ public:
+  explicit VtermPlatform(VtermScreen& screen) : screen_(screen) {
+    output_is_terminal = true;
+    has_terminal = true;
+    size = ScreenSize{screen.rows(), screen.columns()};
+  }
+
+  bool answers = true;              // whether the terminal answers questions
+  int questions = 0;                // cursor position questions asked
+  std::optional<ScreenSize> size;   // what the terminal tells of its size
+  std::vector<std::string> writes;  // every write, one by one
+  std::string restore;              // the bytes for an exit
+
+  void WriteOutput(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    screen_.Feed(bytes);
+  }
+  std::optional<ScreenSize> TerminalSize() override { return size; }
+  std::optional<CursorPosition> QueryCursor() override {
+    ++questions;
+    if (!answers) return std::nullopt;
+    return CursorPosition{screen_.CursorRow(), screen_.CursorColumn()};
+  }
+  void SetTerminalRestore(std::string bytes) override { restore = bytes; }
+
+  // Everything written, in one.
+  std::string Written() const {
+    std::string all;
+    for (const std::string& w : writes) all += w;
+    return all;
+  }
+
+ private:
+  VtermScreen& screen_;
+};
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_TESTS_SUPPORT_VTERM_PLATFORM_H_
