@@ -1,0 +1,448 @@
+// The built program given damaged boards and a hostile environment: files
+// that are not files, lines and databases far beyond their limits, binary
+// noise, area numbers at the edges, output that goes nowhere, a drive map
+// that makes no sense.  Every run must end the way the board's failure
+// rules say, in good time, without a crash, and without running anything
+// the board did not ask for.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/temp_board.h"
+
+namespace kestrano {
+namespace {
+
+const char kNoConfig[] =
+    "File Not Found - KESTRANO.CFG\r\n"
+    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\r\n";
+const char kNoDatabase[] = "File Not Found - FAREA.DAT\r\n";
+const char kNonNumeric[] =
+    "ERROR - Non Numeric Value entered on command line!\r\n";
+
+// A COMSPEC that logs "working directory|line", and with SAY set then says
+// what it ran on standard output (which may be a closed pipe by then).
+const char kRecorder[] =
+    "#!/bin/sh\n"
+    "printf '%s|%s\\n' \"$PWD\" \"$2\" >> \"$LOG\"\n"
+    "if [ -n \"$SAY\" ]; then echo \"ran $2\"; fi\n";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size()))
+    ++count;
+  return count;
+}
+
+double Now() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// A file of `length` bytes that holds only `bytes` at `offset` and reads
+// as zeros everywhere else, taking no room on disk.
+void WriteSparse(const std::string& path, uint64_t length,
+                 const std::map<uint64_t, std::string>& bytes = {}) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(length)), 0);
+  for (const auto& [offset, data] : bytes)
+    ASSERT_EQ(pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset)),
+              static_cast<ssize_t>(data.size()));
+  close(fd);
+}
+
+// The board: drive C is the test's directory c, the board lives in C:\BBS
+// and the program runs there; COMSPEC logs every line it is given.
+class RobustnessTest : public ::testing::Test {
+ protected:
+  RobustnessTest() {
+    c_ = dir_.MakeDirectory("c");
+    board_ = dir_.MakeDirectory("c/BBS");
+    area_ = dir_.MakeDirectory("c/BBS/AREA");
+    recorder_ = dir_.Write("recorder.sh", kRecorder);
+    chmod(recorder_.c_str(), 0755);
+    log_ = dir_.path() + "/log";
+  }
+
+  void Configure(const std::string& first = "FIRST",
+                 const std::string& second = "SECOND",
+                 const std::string& purge = "N") {
+    dir_.Write("c/BBS/KESTRANO.CFG",
+               "C:\\BBS\r\n" + purge + "\r\n" + first + "\r\n" + second + "\r\n");
+  }
+  std::string ConfigPath() const { return board_ + "/KESTRANO.CFG"; }
+  std::string DatabasePath() const { return board_ + "/MWORK/FAREA.DAT"; }
+  void Database(const std::string& bytes) { dir_.Write("c/BBS/MWORK/FAREA.DAT", bytes); }
+
+  RunOptions Options(int timeout_seconds = 30) const {
+    RunOptions options;
+    options.working_directory = board_;
+    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    options.set["COMSPEC"] = recorder_;
+    options.set["LOG"] = log_;
+    options.timeout_seconds = timeout_seconds;
+    return options;
+  }
+  RunResult Run(const std::vector<std::string>& args, int timeout_seconds = 30) {
+    RunResult result = RunKestrano(args, Options(timeout_seconds));
+    EXPECT_FALSE(result.timed_out) << "the run hung";
+    EXPECT_FALSE(result.signalled) << "the run ended by signal " << result.status - 128;
+    return result;
+  }
+  std::string Log() const { return dir_.Exists("log") ? dir_.Read("log") : ""; }
+  // The lines the recorder logs for one area in c/BBS/AREA.
+  std::string AreaLog(const std::string& list_file) const {
+    return area_ + "|FIRST " + list_file + "\n" + area_ + "|SECOND " + list_file + "\n";
+  }
+
+  TempDir dir_;
+  std::string c_, board_, area_, recorder_, log_;
+};
+
+// ---- Files that are not what they should be ----
+
+// Ways for a name to be there and still not be a file the program can read.
+// The program must take each for a missing file, and never wait on one.
+struct NotAFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+const NotAFile kNotAFile[] = {
+    {"a dangling link",
+     [](const std::string& path) { (void)!symlink("nowhere", path.c_str()); }},
+    {"a link to itself",
+     [](const std::string& path) { (void)!symlink(path.c_str(), path.c_str()); }},
+    {"a link loop",
+     [](const std::string& path) {
+       std::string other = path + ".OTHER";
+       (void)!symlink(other.c_str(), path.c_str());
+       (void)!symlink(path.c_str(), other.c_str());
+     }},
+    // Endless NULs, which a line reader drops without end.
+    {"a link to /dev/zero",
+     [](const std::string& path) { (void)!symlink("/dev/zero", path.c_str()); }},
+    {"a socket",
+     [](const std::string& path) {
+       int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+       struct sockaddr_un address = {};
+       address.sun_family = AF_UNIX;
+       ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+       path.copy(address.sun_path, sizeof address.sun_path - 1);
+       ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+       ASSERT_EQ(listen(fd, 1), 0);
+       close(fd);  // the socket file stays
+     }},
+};
+
+TEST_F(RobustnessTest, ConfigurationThatIsNoReadableFileEndsTheRun) {
+  Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
+  for (const NotAFile& kind : kNotAFile) {
+    SCOPED_TRACE(kind.name);
+    std::filesystem::remove(ConfigPath());
+    std::filesystem::remove(ConfigPath() + ".OTHER");
+    kind.make(ConfigPath());
+    RunResult result = Run({"1"}, 10);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+TEST_F(RobustnessTest, DatabaseThatIsNoReadableFileEndsTheRun) {
+  Configure();
+  std::vector<NotAFile> kinds(std::begin(kNotAFile), std::end(kNotAFile));
+  kinds.push_back({"under a file called MWORK", [this](const std::string&) {
+                     std::filesystem::remove_all(board_ + "/MWORK");
+                     dir_.Write("c/BBS/MWORK", "not a directory");
+                   }});
+  for (const NotAFile& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::filesystem::remove_all(board_ + "/MWORK");
+    dir_.MakeDirectory("c/BBS/MWORK");
+    kind.make(DatabasePath());
+    RunResult result = Run({"1"}, 10);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+TEST_F(RobustnessTest, UnreadableFilesAreTakenForMissingOnes) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads any file";
+  Configure();
+  Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
+  chmod(DatabasePath().c_str(), 0);
+  RunResult result = Run({"1"}, 10);
+  EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
+  chmod(ConfigPath().c_str(), 0);
+  result = Run({"1"}, 10);
+  EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+  EXPECT_EQ(Log(), "");
+}
+
+// ---- Lines and databases beyond their limits ----
+
+TEST_F(RobustnessTest, ConfigurationLineOfTheLongestTextIsTakenAndOneMoreIsNot) {
+  Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
+  // A FirstCommand of 32,767 bytes is read whole; the area then fails
+  // because no command line can be that long.
+  dir_.Write("c/BBS/KESTRANO.CFG",
+             "C:\\BBS\r\nN\r\n" + std::string(32767, 'A') + "\r\nSECOND\r\n");
+  RunResult result = Run({"1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(EndsWith(result.out, "File Not Found - LIST.TXT\r\n")) << result.out;
+  EXPECT_EQ(Log(), "");
+
+  dir_.Write("c/BBS/KESTRANO.CFG",
+             "C:\\BBS\r\nN\r\n" + std::string(32768, 'A') + "\r\nSECOND\r\n");
+  result = Run({"1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+}
+
+TEST_F(RobustnessTest, ConfigurationLineOfAGigabyteFailsAtTheLimit) {
+  // 40 KiB of text, then nothing but (sparse) zeros up to a gigabyte: the
+  // first line passes the limit long before the end of the file.
+  WriteSparse(ConfigPath(), uint64_t{1} << 30, {{0, std::string(40 * 1024, 'A')}});
+  Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
+  double start = Now();
+  RunResult result = Run({"1"}, 20);
+  EXPECT_LT(Now() - start, 5) << "read on past the limit";
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+}
+
+TEST_F(RobustnessTest, SparseDatabaseOfFourGigabytesWithAllVisitsTheLastAreaNumber) {
+  Configure();
+  WriteSparse(DatabasePath(), uint64_t{4} << 30);
+  // 8,388,608 records, of which ALL reaches the 32,767 that area numbers
+  // can name; each is all zeros, so its empty path fails the area.
+  RunResult result = Run({"ALL"}, 120);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 32767u);
+  EXPECT_TRUE(EndsWith(result.out, "File Not Found - \r\n"));
+  EXPECT_EQ(Log(), "");
+}
+
+// ---- Noise ----
+
+TEST_F(RobustnessTest, DatabaseOfBinaryNoiseRunsNothingItDoesNotName) {
+  // The program's own interpreter, the purge switch on, and 300 records of
+  // noise: whatever the fields hold, only the configured commands run, and
+  // no file in the board changes.
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  std::string noise(300 * 512, '\0');
+  for (char& byte : noise) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state >> 56);
+  }
+  Database(noise);
+  Configure("true", "true", "Y");
+  dir_.Write("c/BBS/FILES.BK$", "keep: the board root is no processed area");
+
+  auto snapshot = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+      files[entry.path().string()] =
+          entry.is_regular_file() ? dir_.Read(std::filesystem::relative(
+                                                  entry.path(), dir_.path()))
+                                  : "(not a file)";
+    return files;
+  };
+  std::map<std::string, std::string> before = snapshot();
+  RunOptions options = Options(60);
+  options.unset.push_back("COMSPEC");
+  options.set.erase("COMSPEC");
+  RunResult result = RunKestrano({"ALL"}, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_FALSE(result.signalled);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RobustnessTest, ListFileNameRunsNothingWhateverTheCommandBeforeIt) {
+  // The program's own interpreter hands a configured command with the
+  // list-file name to the shell.  Whatever state the command leaves the
+  // shell in (an open quote, a comment), a name from the database must not
+  // become a command of its own, even with line feeds in it.
+  struct Case {
+    const char* command;
+    const char* list_file;
+  };
+  const Case cases[] = {
+      {"echo '", "x\ntouch INJECTED\n"},
+      {"echo \"", "x\"\ntouch INJECTED\n\""},
+      {"true #", "x\ntouch INJECTED\n"},
+      {"echo", "x\ntouch INJECTED\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Configure(c.command, "true");
+    Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", c.list_file}}));
+    RunOptions options = Options();
+    options.set.erase("COMSPEC");
+    options.unset.push_back("COMSPEC");
+    RunResult result = RunKestrano({"1"}, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(dir_.Exists("c/BBS/AREA/INJECTED")) << result.out << result.err;
+    std::filesystem::remove(area_ + "/INJECTED");
+  }
+}
+
+TEST_F(RobustnessTest, RecordsWithoutNulInAnyTextFieldFailEachArea) {
+  Configure();
+  std::string database = MakeDatabase(std::vector<AreaSpec>(
+      5, {"Area", "C:\\BBS\\AREA", "LIST.TXT"}));
+  for (int area = 1; area <= 5; ++area)
+    for (FieldPlace field : {kAreaName, kAreaPath, kListFileName})
+      FillFieldWithoutNul(database, area, field);
+  Database(database);
+  RunResult result = Run({"ALL"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 5u) << result.out;
+  EXPECT_EQ(result.out.find("Creating"), std::string::npos);
+  EXPECT_EQ(Log(), "");
+}
+
+// ---- Area numbers at the edges ----
+
+TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {
+  Configure();
+  // 32,768 records: zeros but for real areas at 32,767 and 32,768.
+  const uint64_t last = 32767;
+  WriteSparse(DatabasePath(), 32768 * 512,
+              {{(last - 1) * 512, MakeRecord({"Last", "C:\\BBS\\AREA", "L32767.TXT"})},
+               {last * 512, MakeRecord({"Beyond", "C:\\BBS\\AREA", "L32768.TXT"})}});
+  struct Case {
+    std::vector<std::string> args;
+    std::string log;      // what the recorder logs
+    std::string out_end;  // how the output ends after the banner ("": nothing)
+    size_t zero_records;  // areas that fail for their empty path
+  };
+  const Case cases[] = {
+      {{"32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0},
+      {{"32766", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 1},
+      {{"&H7FFF", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0},
+      {{"32768"}, "", kNoDatabase, 0},
+      {{"32767", "32768"}, "", kNoDatabase, 0},
+      {{"-32768"}, "", kNonNumeric, 0},
+      {{"-32768", "-32767"}, "", kNonNumeric, 0},
+      {{"-32768", "32767"}, "", kNonNumeric, 0},
+      {{"32767", "-32768"}, "", "", 0},  // an empty range
+      // ALL goes up to 32,767 and no further.
+      {{"ALL"}, AreaLog("L32767.TXT"), "Last\r\n", 32766},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::filesystem::remove(log_);
+    RunResult result = Run(c.args, 60);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), c.zero_records);
+    if (c.out_end.empty())
+      EXPECT_EQ(Count(result.out, "\r\n"), 3u) << result.out;  // the banner
+    else
+      EXPECT_TRUE(EndsWith(result.out, c.out_end))
+          << result.out.substr(result.out.size() - std::min<size_t>(result.out.size(), 300));
+  }
+}
+
+// ---- Output that goes nowhere ----
+
+TEST_F(RobustnessTest, ClosedStandardOutputDoesNotStopTheRun) {
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
+                         {"Two", "C:\\BBS\\AREA", "TWO.TXT"}}));
+  RunOptions options = Options();
+  RunResult result = RunProgram(
+      "/bin/sh", {"-c", "exec \"$0\" \"$@\" >&-", KestranoBinary(), "1", "2"}, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Log(), AreaLog("ONE.TXT") + AreaLog("TWO.TXT"));
+}
+
+TEST_F(RobustnessTest, BrokenPipeDoesNotStopTheRun) {
+  Configure();
+  std::vector<AreaSpec> areas;
+  std::string expected;
+  for (int i = 1; i <= 40; ++i) {
+    std::string list = "LIST" + std::to_string(i) + ".TXT";
+    areas.push_back({"Area " + std::to_string(i), "C:\\BBS\\AREA", list});
+    expected += AreaLog(list);
+  }
+  Database(MakeDatabase(areas));
+  // head takes the first line and goes; every later write of the program
+  // (and of the commands) meets a pipe with no reader.
+  RunOptions options = Options();
+  options.set["SAY"] = "1";
+  RunResult result = RunProgram(
+      "/bin/sh",
+      {"-c", "{ \"$0\" ALL; echo \"status $?\" >&2; } | head -n 1", KestranoBinary()},
+      options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.out, "Kestrano Version 1.0 by Tamsvold\r\n");
+  EXPECT_EQ(result.err, "status 0\n");
+  EXPECT_EQ(Log(), expected);
+}
+
+// ---- A drive map that makes no sense ----
+
+TEST_F(RobustnessTest, MalformedDriveMapEntriesAreReportedAndIgnored) {
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"}}));
+  RunOptions options = Options();
+  options.set["KESTRANO_DRIVES"] =
+      "junk;C=" + c_ + ";7=/tmp;CD=/tmp;D=relative;E=;=/tmp;C=/tmp";
+  RunResult result = RunKestrano({"1"}, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  // One line for each of the seven bad entries, and the run as if they
+  // were not there.
+  EXPECT_EQ(Count(result.err, "\n"), 7u) << result.err;
+  EXPECT_EQ(Log(), AreaLog("ONE.TXT"));
+  EXPECT_TRUE(EndsWith(result.out, "One\r\n")) << result.out;
+}
+
+TEST_F(RobustnessTest, DriveMapWithNoUsableEntryStillEndsInOrder) {
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"}}));
+  for (const char* map : {"junk", ";;;", "=", "C", "\x01=\xff", "C=relative"}) {
+    SCOPED_TRACE(map);
+    RunOptions options = Options(10);
+    options.set["KESTRANO_DRIVES"] = map;
+    RunResult result = RunKestrano({"1"}, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_FALSE(result.signalled);
+    EXPECT_EQ(result.status, 0);
+    // Drive C falls back to the host's root, where C:\BBS is not.
+    EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace kestrano
