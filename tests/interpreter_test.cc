@@ -70,46 +70,44 @@ TEST(InterpreterTest, ParseLineTellsWhatTheProgramCarriesOutItself) {
   }
 }
 
-TEST(InterpreterTest, ShellQuoteLeavesPlainWordsAndQuotesTheRest) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"FILES.BBS", "FILES.BBS"},
-      {"C:/x,y+z@a%b_c-d", "C:/x,y+z@a%b_c-d"},
-      {"", ""},
-      {"A;touch x", "'A;touch x'"},
-      {"$(id)", "'$(id)'"},
-      {"it's", "'it'\\''s'"},
-      {"'", "''\\'''"},
-      {"FILES.BK$", "'FILES.BK$'"},
-      {"~", "'~'"},
-      {"a=b", "'a=b'"},
-      {"\xc4", "'\xc4'"},
-  };
-  for (const auto& [word, quoted] : cases) EXPECT_EQ(ShellQuote(word), quoted) << word;
-}
-
-// The real shell reads each quoted word back as exactly the word.
-TEST(InterpreterTest, QuotedWordsReachTheShellAsOneLiteralWord) {
+// The real shell takes the list-file name as exactly one literal word,
+// whatever the name holds and whatever the command before it leaves open.
+TEST(InterpreterTest, ListFileNameReachesTheShellAsOneLiteralWord) {
   TempDir dir;
   const std::string words[] = {
       "A;touch x", "$(touch y)", "`touch z`", "it's", "''", "a b\tc", "a\nb",
       ">out", "x|touch w", "*", "~root", "#c", "a=b", "\\", "\"q\"", "$HOME",
-      "!x", "{a,b}", "&", "\xc4\xe9",
+      "!x", "{a,b}", "&", "\xc4\xe9", "x\ntouch v\n",
   };
   for (const std::string& word : words) {
-    std::string script = "printf '[%s]' " + ShellQuote(word);
+    std::string line = "printf [%s] " + word;
+    std::vector<std::string> args = ShellArguments(line, 12);
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0], "sh");
     RunResult result =
-        RunProgram("/bin/sh", {"-c", script}, {.working_directory = dir.path()});
+        RunProgram("/bin/sh", {args.begin() + 1, args.end()},
+                   {.working_directory = dir.path()});
     EXPECT_EQ(result.out, "[" + word + "]") << word;
   }
+  // An open quote or a comment in the command swallows the name; it never
+  // becomes shell text of its own.
+  for (const std::string command : {"echo '", "echo \"", "true #", "echo"}) {
+    std::string line = command + " x\ntouch v\n";
+    std::vector<std::string> args = ShellArguments(line, command.size() + 1);
+    RunProgram("/bin/sh", {args.begin() + 1, args.end()},
+               {.working_directory = dir.path()});
+  }
   EXPECT_FALSE(dir.Exists("x") || dir.Exists("y") || dir.Exists("z") ||
-               dir.Exists("w") || dir.Exists("out"));
+               dir.Exists("w") || dir.Exists("v") || dir.Exists("out"));
 }
 
-TEST(InterpreterTest, ShellCommandTextQuotesOnlyTheTail) {
-  EXPECT_EQ(ShellCommandText("echo $HOME A;B", 11), "echo $HOME 'A;B'");
-  EXPECT_EQ(ShellCommandText("echo A;B", kNone), "echo A;B");
-  EXPECT_EQ(ShellCommandText("echo ", 5), "echo ");
-  EXPECT_EQ(ShellCommandText(" x y", 1), " 'x y'");
+TEST(InterpreterTest, ShellArgumentsPassOnlyTheTailAsAWord) {
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(ShellArguments("echo $HOME A;B", 11),
+            (Args{"sh", "-c", "echo $HOME \"$1\"", "sh", "A;B"}));
+  EXPECT_EQ(ShellArguments("echo A;B", kNone), (Args{"sh", "-c", "echo A;B"}));
+  EXPECT_EQ(ShellArguments("echo ", 5), (Args{"sh", "-c", "echo "}));
+  EXPECT_EQ(ShellArguments(" x y", 1), (Args{"sh", "-c", " \"$1\"", "sh", "x y"}));
 }
 
 struct PlanCase {

@@ -95,23 +95,11 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
   return parsed;
 }
 
-std::string ShellQuote(std::string_view word) {
-  if (std::all_of(word.begin(), word.end(), IsShellPlain)) return std::string(word);
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted += c;
-  }
-  quoted += '\'';
-  return quoted;
-}
-
-std::string ShellCommandText(std::string_view line, size_t literal_from) {
-  if (literal_from >= line.size()) return std::string(line);
-  return std::string(line.substr(0, literal_from)) +
-         ShellQuote(line.substr(literal_from));
+std::vector<std::string> ShellArguments(std::string_view line,
+                                        size_t literal_from) {
+  if (literal_from >= line.size()) return {"sh", "-c", std::string(line)};
+  return {"sh", "-c", std::string(line.substr(0, literal_from)) + "\"$1\"",
+          "sh", std::string(line.substr(literal_from))};
 }
 
 bool IsShellBuiltinOrKeyword(std::string_view word) {

@@ -50,21 +50,21 @@ bool IsBlank(char c);
 // 127, counts as special.
 bool IsShellPlain(char c);
 
-// A word as /bin/sh must see it to take it literally: unchanged when every
-// character is plain (the empty word too, which then gives no word at
-// all), otherwise in single quotes, each ' written as '\''.
-std::string ShellQuote(std::string_view word);
-
-// The text for /bin/sh -c: the line up to `literal_from` unchanged, the
-// tail through ShellQuote.
-std::string ShellCommandText(std::string_view line, size_t literal_from);
+// The arguments that start /bin/sh for a line, from argv[0]: "sh", "-c",
+// the script, and for a non-empty literal tail "sh" and the tail.  The
+// script is the line up to `literal_from`, followed by "$1" in double
+// quotes when there is a tail: the shell takes the tail as one word
+// without ever reading it as shell text, whatever the part before it does
+// (an open quote, a comment, a line feed in the tail).
+std::vector<std::string> ShellArguments(std::string_view line,
+                                        size_t literal_from);
 
 // Whether a word is a shell keyword or builtin (of sh, dash or bash), which
 // only the shell can carry out the way the shell does.
 bool IsShellBuiltinOrKeyword(std::string_view word);
 
 enum class StartKind {
-  kShell,             // through /bin/sh -c ShellCommandText
+  kShell,             // through /bin/sh, with ShellArguments
   kDirect,            // started directly with `arguments`, PATH searched
   kNothing,           // the line holds only blanks: nothing to run
   kListFileAsCommand  // the only word is the literal tail: never run

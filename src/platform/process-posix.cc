@@ -230,7 +230,7 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
       break;
   }
   int failed =
-      StartAndWait("/bin/sh", false, {"sh", "-c", ShellCommandText(line, literal_from)});
+      StartAndWait("/bin/sh", false, ShellArguments(line, literal_from));
   if (failed != 0)
     return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
                     std::strerror(failed) + ")",
