@@ -1,5 +1,5 @@
 // The lines the program's own interpreter reads itself: ParseLine (drive
-// change, CD, DEL), the shell quoting of the literal tail, and the choice
+// change, CD, DEL), how the literal tail reaches the shell, and the choice
 // between starting a line directly, through the shell, or not at all.
 // Input: the line; a NUL byte in it marks where the literal tail (the
 // list-file name) begins and is not part of the line.
@@ -27,30 +27,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// What /bin/sh makes of a quoted word: plain bytes, '...' and \'.
-// Anything else unquoted is a finding.
-std::string Unquote(const std::string& quoted) {
-  std::string word;
-  size_t at = 0;
-  while (at < quoted.size()) {
-    char c = quoted[at];
-    if (c == '\'') {
-      size_t end = quoted.find('\'', at + 1);
-      Check(end != std::string::npos, "unterminated quote");
-      word += quoted.substr(at + 1, end - at - 1);
-      at = end + 1;
-    } else if (c == '\\' && at + 1 < quoted.size() && quoted[at + 1] == '\'') {
-      word += '\'';
-      at += 2;
-    } else {
-      Check(ModelPlain(c), "a byte the shell acts on left unquoted");
-      word += c;
-      ++at;
-    }
-  }
-  return word;
 }
 
 ParsedLine ModelParseLine(std::string_view line, size_t literal_from) {
@@ -155,16 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(IsShellPlain(static_cast<char>(c)) == ModelPlain(static_cast<char>(c)),
           "IsShellPlain");
 
-  std::string tail = literal_from < line.size() ? line.substr(literal_from) : "";
-  std::string quoted = ShellQuote(tail);
-  Check(Unquote(quoted) == tail, "ShellQuote does not give the word back");
-  Check(Unquote(ShellQuote(line)) == line, "ShellQuote of the whole line");
-
-  std::string text = ShellCommandText(line, literal_from);
-  if (literal_from < line.size())
-    Check(text == line.substr(0, literal_from) + quoted, "ShellCommandText");
-  else
-    Check(text == line, "ShellCommandText without a tail");
+  // The shell gets the tail as "$1", never as text of its script.
+  size_t head_end = std::min(literal_from, line.size());
+  std::string tail = line.substr(head_end);
+  std::vector<std::string> expected = {"sh", "-c", line.substr(0, head_end)};
+  if (!tail.empty()) {
+    expected[2] += "\"$1\"";
+    expected.push_back("sh");
+    expected.push_back(tail);
+  }
+  Check(ShellArguments(line, literal_from) == expected, "ShellArguments");
 
   for (size_t from : {literal_from, std::string::npos}) {
     ParsedLine parsed = ParseLine(line, from);

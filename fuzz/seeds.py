@@ -118,6 +118,16 @@ CASES = {
                 b"c\x00\x00\xff", text(b"l", b"\t" * 30)),
         console(2, 255, 255, 255, 255, text(b"t", b"\x0d" * 3), b"s"),
     ],
+    "drive_commands_fuzzer": [
+        b"DEL FILES.BK$", b"del files.bk$\0DEL FILES.BK$",
+        b"CD \\\0DEL bbs\\FILES.BK$\0cd bbs\0DEL FILES.BK$",
+        b"D:\0DEL AREA1\\FILES.BK$\0C:\0CD",
+        b"DEL \\Files\0DEL ..\\LOOP\0DEL ..\\DANGLE\0DEL ..\\OUT\\keep.txt",
+        b"CD ..\\..\\..\0CD\0CD D:\0CHDIR D:\\AREA1\0DEL FILES.BK$\0D:",
+        b"ERASE LINK.BK$\0DEL LINK.BK$\\.\0DEL FILES.BK$\\",
+        b"E:\0CD E:\\\0  c:  \0cd.\0cd\\files\\sub\0DEL X.TXT",
+        b"DEL\0DEL C:FILES.BK$\0DEL C:\\BBS\\MWORK",
+    ],
     "interpreter_fuzzer": [
         b"C:", b"c:  ", b"CD \\BBS", b"cd..", b"CHDIR\\x", b"CD", b"cd  \t",
         b"DEL FILES.BK$", b"erase x", b"DEL", b"DELX", b"CDX", b"  D:",
