@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -44,12 +46,13 @@ struct PtyRun {
 
 // Runs kestrano in a new 80 by 25 pseudo-terminal, as the terminal's
 // foreground job.  Answers every cursor position question (row 24, column
-// 1) and calls `watch` with the master side between reads, so that the test
-// can type.  The slave side's settings are taken before the program starts
+// 1) and calls `watch` with the master side and the program's pid between
+// reads, so that the test can type or send signals.  The slave side's settings are taken before the program starts
 // and after it has ended.
 PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directory,
                 const std::map<std::string, std::string>& set,
-                const std::function<void(int master)>& watch, int timeout_seconds = 60) {
+                const std::function<void(int master, pid_t pid)>& watch,
+                int timeout_seconds = 60) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
@@ -83,6 +86,8 @@ PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directo
     if (read(go[0], &byte, 1) != 1) _exit(126);
     signal(SIGINT, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
+    struct rlimit no_core = {0, 0};  // ^\ would dump core
+    setrlimit(RLIMIT_CORE, &no_core);
     if (chdir(directory.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -118,7 +123,7 @@ PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directo
         if (pending.size() > 3) pending.erase(0, pending.size() - 3);
       }
     }
-    watch(master);
+    watch(master, pid);
     ended = waitpid(pid, &run.status, WNOHANG) == pid;
   }
   // What is left in the master after the end.
@@ -217,7 +222,7 @@ TEST_F(InterruptTest, CtrlCStopsARunOfAThousandAreasWithinOneCommand) {
   Board("FIRST", 1000);
   size_t lines_at_interrupt = 0;
   bool interrupted = false;
-  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master) {
+  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t) {
     if (interrupted || LoggedLines() < 40) return;
     lines_at_interrupt = LoggedLines();
     interrupted = write(master, "\x03", 1) == 1;
@@ -231,12 +236,43 @@ TEST_F(InterruptTest, CtrlCStopsARunOfAThousandAreasWithinOneCommand) {
   ExpectTerminalRestored(run);
 }
 
+TEST_F(InterruptTest, OtherSignalsThatEndTheRunLeaveTheTerminalAsItWas) {
+  // ^\ typed at the terminal reaches the whole job; the others come to the
+  // program alone, as from kill or a hangup.
+  struct Case {
+    const char* name;
+    const char* typed;  // nullptr: sent with kill
+    int signal_number;
+  };
+  const Case cases[] = {{"^\\", "\x1c", SIGQUIT},
+                        {"SIGTERM", nullptr, SIGTERM},
+                        {"SIGHUP", nullptr, SIGHUP}};
+  Board("FIRST", 1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((dir_.path() + "/log").c_str());
+    size_t lines_at_signal = 0;
+    bool sent = false;
+    PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t pid) {
+      if (sent || LoggedLines() < 40) return;
+      lines_at_signal = LoggedLines();
+      sent = c.typed != nullptr ? write(master, c.typed, 1) == 1 : kill(pid, c.signal_number) == 0;
+    });
+    ASSERT_FALSE(run.timed_out);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number)
+        << "status " << run.status;
+    EXPECT_LE(LoggedLines(), lines_at_signal + 1);
+    ExpectTerminalRestored(run);
+  }
+}
+
 TEST_F(InterruptTest, CtrlCWhileACommandIgnoresItLetsTheRunGoOn) {
   // The command takes no notice of ^C, and the program, which leaves ^C to
   // the command while one runs, goes on to the end of the run.
   Board("IGNORE", 3);
   bool interrupted = false;
-  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master) {
+  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t) {
     if (interrupted || !dir_.Exists("ready")) return;
     interrupted = write(master, "\x03", 1) == 1;
   });

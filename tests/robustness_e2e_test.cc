@@ -374,16 +374,25 @@ TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {
 
 // ---- Output that goes nowhere ----
 
-TEST_F(RobustnessTest, ClosedStandardOutputDoesNotStopTheRun) {
+TEST_F(RobustnessTest, ClosedStandardStreamsDoNotStopTheRun) {
+  // With its standard streams closed, the files the program opens take
+  // their numbers: output must still go nowhere rather than into them.
   Configure();
   Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
                          {"Two", "C:\\BBS\\AREA", "TWO.TXT"}}));
-  RunOptions options = Options();
-  RunResult result = RunProgram(
-      "/bin/sh", {"-c", "exec \"$0\" \"$@\" >&-", KestranoBinary(), "1", "2"}, options);
-  EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(Log(), AreaLog("ONE.TXT") + AreaLog("TWO.TXT"));
+  std::string database = dir_.Read("c/BBS/MWORK/FAREA.DAT");
+  for (const char* closing : {">&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(closing);
+    std::filesystem::remove(log_);
+    RunResult result = RunProgram(
+        "/bin/sh",
+        {"-c", std::string("exec \"$0\" \"$@\" ") + closing, KestranoBinary(), "1", "2"},
+        Options());
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Log(), AreaLog("ONE.TXT") + AreaLog("TWO.TXT"));
+    EXPECT_EQ(dir_.Read("c/BBS/MWORK/FAREA.DAT"), database);
+  }
 }
 
 TEST_F(RobustnessTest, BrokenPipeDoesNotStopTheRun) {
@@ -408,6 +417,46 @@ TEST_F(RobustnessTest, BrokenPipeDoesNotStopTheRun) {
   EXPECT_EQ(result.out, "Kestrano Version 1.0 by Tamsvold\r\n");
   EXPECT_EQ(result.err, "status 0\n");
   EXPECT_EQ(Log(), expected);
+}
+
+// ---- A command line and an environment beyond the ordinary ----
+
+TEST_F(RobustnessTest, CommandLineFarBeyondItsLimitIsCut) {
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
+                         {"Two", "C:\\BBS\\AREA", "TWO.TXT"}}));
+  // Only the first 126 bytes of the command tail count: the 2 is the 126th
+  // byte in the first case, the 127th in the second.
+  struct Case {
+    std::vector<std::string> args;
+    std::string log;
+  };
+  const Case cases[] = {
+      {{std::string(123, ' ') + "1", "2"}, AreaLog("ONE.TXT") + AreaLog("TWO.TXT")},
+      {{std::string(124, ' ') + "1", "2"}, AreaLog("ONE.TXT")},
+      {std::vector<std::string>(5000, "1"), AreaLog("ONE.TXT")},
+      {{std::string(100000, '9')}, ""},  // 126 nines: out of range
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(log_);
+    RunResult result = Run(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Log(), c.log);
+  }
+}
+
+TEST_F(RobustnessTest, EmptyEnvironmentStillRuns) {
+  // No PATH, HOME, TERM or PWD: only the drive map and the recorder.
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"}}));
+  RunResult result = RunProgram(
+      "/usr/bin/env",
+      {"-i", "KESTRANO_DRIVES=C=" + c_, "COMSPEC=" + recorder_, "LOG=" + log_,
+       KestranoBinary(), "1"},
+      Options());
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Log(), AreaLog("ONE.TXT"));
 }
 
 // ---- A drive map that makes no sense ----
