@@ -19,8 +19,8 @@ namespace kestrano {
 // program changed.
 bool SetCommandSignals(posix_spawnattr_t* attributes);
 
-// Call before starting a command: holds back the signals that end the run
-// and ignores SIGINT and SIGQUIT.
+// Call before starting a command: holds back SIGTERM and SIGHUP, and
+// leaves SIGINT and SIGQUIT to the command while it runs.
 void EnterCommand();
 // Call once the command is started (`child`, or -1 when it could not be):
 // signals that end the run are let through again and reach the command
@@ -28,7 +28,8 @@ void EnterCommand();
 void CommandStarted(pid_t child);
 // Call with the command's wait status once it has ended (or -1 when it
 // never started).  Ends the program when the command ended by SIGINT or
-// SIGQUIT; otherwise the program's own handling is back in force.
+// SIGQUIT, or when one came while no command was running; otherwise the
+// program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
 // Puts the terminal back and ends the program by `signal_number`.

@@ -19,8 +19,11 @@ constexpr int kRunEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 sigset_t start_mask;      // the signal mask the program started with
 sigset_t changed;         // signals set away from their default here
 sigset_t handled;         // run-ending signals caught here
+sigset_t terminating;     // those of them that a command does not decide
 sigset_t before_command;  // the mask while no command is being started
 volatile sig_atomic_t running_child = 0;
+// SIGINT or SIGQUIT that came while no command was there to get it.
+volatile sig_atomic_t interrupt_pending = 0;
 
 void OnRunEndingSignal(int signal_number) {
   pid_t child = running_child;
@@ -35,11 +38,39 @@ void OnRunEndingSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
+// SIGINT and SIGQUIT around a command.  One sent by a process (kill) is
+// the command's business and is ignored, as system() does.  One from the
+// terminal reaches the whole process group: while the command runs it got
+// the signal as well and decides; before it exists, or once it has ended,
+// nobody else got it, so it is kept, and the run stops.
+void OnInterruptAroundCommand(int signal_number, siginfo_t* info, void*) {
+  if (info == nullptr || info->si_code <= 0) return;  // sent by a process
+  pid_t child = running_child;
+  if (child > 0) {
+    siginfo_t info;
+    info.si_pid = 0;
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == 0)
+      return;  // still running
+  }
+  interrupt_pending = signal_number;
+}
+
 void SetAction(int signal_number, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   // One handler at a time: the others wait until the program has ended.
+  for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
+  sigaction(signal_number, &action, nullptr);
+}
+
+void SetInfoAction(int signal_number,
+                   void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action = {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
   for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
   sigaction(signal_number, &action, nullptr);
 }
@@ -55,6 +86,7 @@ void PosixPlatform::InstallSignalHandling() {
   sigprocmask(SIG_SETMASK, nullptr, &start_mask);
   sigemptyset(&changed);
   sigemptyset(&handled);
+  sigemptyset(&terminating);
   // A signal ignored from the start (nohup, a background job) stays
   // ignored, for the program and for its commands.
   for (int signal_number : kRunEndingSignals) {
@@ -62,6 +94,8 @@ void PosixPlatform::InstallSignalHandling() {
     SetAction(signal_number, OnRunEndingSignal);
     sigaddset(&handled, signal_number);
     sigaddset(&changed, signal_number);
+    if (signal_number == SIGTERM || signal_number == SIGHUP)
+      sigaddset(&terminating, signal_number);
   }
   if (!IsIgnored(SIGPIPE)) {
     sigaddset(&changed, SIGPIPE);
@@ -77,13 +111,21 @@ bool SetCommandSignals(posix_spawnattr_t* attributes) {
 }
 
 void EnterCommand() {
-  sigprocmask(SIG_BLOCK, &handled, &before_command);
+  interrupt_pending = 0;
+  // SIGTERM and SIGHUP wait until the command exists, so that it gets them
+  // too; SIGINT and SIGQUIT are never held back, so none is lost.
+  sigprocmask(SIG_BLOCK, &terminating, &before_command);
   for (int signal_number : {SIGINT, SIGQUIT})
-    if (sigismember(&handled, signal_number)) SetAction(signal_number, SIG_IGN);
+    if (sigismember(&handled, signal_number))
+      SetInfoAction(signal_number, OnInterruptAroundCommand);
 }
 
 void CommandStarted(pid_t child) {
   running_child = child > 0 ? child : 0;
+  // A signal that came before the command existed goes on to it, as if it
+  // had come a moment later.
+  int pending = interrupt_pending;
+  if (child > 0 && pending != 0) kill(child, pending);
   sigprocmask(SIG_SETMASK, &before_command, nullptr);
 }
 
@@ -98,6 +140,7 @@ void LeaveCommand(int wait_status) {
   for (int signal_number : {SIGINT, SIGQUIT})
     if (sigismember(&handled, signal_number))
       SetAction(signal_number, OnRunEndingSignal);
+  if (interrupt_pending != 0) EndBySignal(interrupt_pending);
   sigprocmask(SIG_SETMASK, &before_command, nullptr);
 }
 
