@@ -41,8 +41,17 @@ constexpr uint16_t kCodePoints[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
 };
 
-std::string Utf8(uint16_t code_point) {
-  std::string out;
+std::array<std::string, 256> MakeGlyphs() {
+  std::array<std::string, 256> glyphs;
+  for (int i = 0; i < 256; ++i) AppendUtf8(kCodePoints[i], glyphs[i]);
+  return glyphs;
+}
+
+}  // namespace
+
+uint32_t Cp437CodePoint(unsigned char byte) { return kCodePoints[byte]; }
+
+void AppendUtf8(uint32_t code_point, std::string& out) {
   if (code_point < 0x80) {
     out += static_cast<char>(code_point);
   } else if (code_point < 0x800) {
@@ -53,16 +62,7 @@ std::string Utf8(uint16_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
-  return out;
 }
-
-std::array<std::string, 256> MakeGlyphs() {
-  std::array<std::string, 256> glyphs;
-  for (int i = 0; i < 256; ++i) glyphs[i] = Utf8(kCodePoints[i]);
-  return glyphs;
-}
-
-}  // namespace
 
 const std::string& Cp437Glyph(unsigned char byte) {
   static const std::array<std::string, 256> glyphs = MakeGlyphs();

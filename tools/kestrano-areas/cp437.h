@@ -14,10 +14,7 @@
 namespace kestrano {
 
 // The Unicode code point a byte stands for.
-uint32_t Cp437CodePoint(unsigned char byte);
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(uint32_t code_point, std::string& out);
+uint32_t BoardCharacter(unsigned char byte);
 
 // A text for the terminal: each byte as the UTF-8 of its character, except
 // the control bytes 0 to 31 and 127, which would act on the terminal and are

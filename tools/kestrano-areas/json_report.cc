@@ -54,7 +54,7 @@ std::string JsonString(std::string_view bytes) {
     } else if (byte >= 32 && byte < 127) {
       out += c;
     } else {
-      out += Escape(Cp437CodePoint(byte));
+      out += Escape(BoardCharacter(byte));
     }
   }
   return out + "\"";
