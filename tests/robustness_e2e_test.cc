@@ -459,6 +459,24 @@ TEST_F(RobustnessTest, EmptyEnvironmentStillRuns) {
   EXPECT_EQ(Log(), AreaLog("ONE.TXT"));
 }
 
+TEST_F(RobustnessTest, ComspecThatNamesNothingToRunFailsEachArea) {
+  // (A missing program, a directory and a file without run permission are
+  // in the whole-run tests of the interpreter.)
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
+                         {"Two", "C:\\BBS\\AREA", "TWO.TXT"}}));
+  for (const char* comspec : {"", "/dev/null", "."}) {
+    SCOPED_TRACE(comspec);
+    RunOptions options = Options(10);
+    options.set["COMSPEC"] = comspec;
+    RunResult result = RunKestrano({"1", "2"}, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
+    EXPECT_TRUE(EndsWith(result.out, "File Not Found - TWO.TXT\r\n")) << result.out;
+  }
+}
+
 // ---- A drive map that makes no sense ----
 
 TEST_F(RobustnessTest, MalformedDriveMapEntriesAreReportedAndIgnored) {
