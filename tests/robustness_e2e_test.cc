@@ -329,6 +329,39 @@ TEST_F(RobustnessTest, RecordsWithoutNulInAnyTextFieldFailEachArea) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
+  // The board's own programs may write the database while the run reads
+  // it: here the first area's command empties it, and the later areas are
+  // read as they now are, records of zeros.
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
+                         {"Two", "C:\\BBS\\AREA", "TWO.TXT"},
+                         {"Three", "C:\\BBS\\AREA", "THREE.TXT"}}));
+  std::string cutter = dir_.Write(
+      "cutter.sh", "#!/bin/sh\n: > \"$DATABASE\"\nprintf '%s\\n' \"$2\" >> \"$LOG\"\n");
+  chmod(cutter.c_str(), 0755);
+  RunOptions options = Options();
+  options.set["COMSPEC"] = cutter;
+  options.set["DATABASE"] = DatabasePath();
+  RunResult result = RunKestrano({"1", "3"}, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Log(), "FIRST ONE.TXT\nSECOND ONE.TXT\n");
+  EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
+}
+
+TEST_F(RobustnessTest, WorkingDirectoryRemovedBeforeTheStart) {
+  Configure();
+  Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"}}));
+  std::string gone = dir_.MakeDirectory("c/GONE");
+  RunResult result = RunProgram(
+      "/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$0\" 1", KestranoBinary(), gone},
+      Options(10));
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+}
+
 // ---- Area numbers at the edges ----
 
 TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {

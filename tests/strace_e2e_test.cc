@@ -280,30 +280,43 @@ TEST_F(StraceTest, RunInATerminalWritesNoFile) {
   EXPECT_NE(Trace().find("\"/dev/tty\", O_RDWR"), std::string::npos) << Trace();
 }
 
-TEST_F(StraceTest, ConfigurationLineOfAGigabyteIsReadOnlyToItsLimit) {
-  // 40 KiB of text and then a sparse gigabyte: the first line passes the
-  // 32,767-byte limit early, and the program reads no further than that
-  // (and its read-ahead) needs.
-  int fd = open((board_ + "/KESTRANO.CFG").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  std::string text(40 * 1024, 'A');
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
-  close(fd);
+TEST_F(StraceTest, ConfigurationOfAGigabyteIsReadNoFurtherThanNeeded) {
+  // A sparse gigabyte after 40 KiB of text in the first line, which passes
+  // the 32,767-byte limit early, or after the four lines: either way the
+  // program reads no further than its four lines (and its read-ahead) need.
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a first line of a gigabyte", std::string(40 * 1024, 'A'),
+       "File Not Found - KESTRANO.CFG"},
+      {"four lines and a gigabyte", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n",
+       "Creating ONE.TXT"},
+  };
+  dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS", "ONE.TXT"}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int fd = open((board_ + "/KESTRANO.CFG").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+    ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+    close(fd);
 
-  RunResult result = Traced("read,pread64,readv,preadv", {"1"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("File Not Found - KESTRANO.CFG"), std::string::npos)
-      << result.out;
-  // Every byte the program read, from any file, its libraries included.
-  uint64_t total = 0;
-  for (const std::string& line : Lines(Trace())) {
-    size_t equals = line.rfind(") = ");
-    if (equals == std::string::npos) continue;
-    long long got = std::atoll(line.c_str() + equals + 4);
-    if (got > 0) total += static_cast<uint64_t>(got);
+    RunResult result = Traced("read,pread64,readv,preadv", {"1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+    // Every byte the program read, from any file, its libraries included.
+    uint64_t total = 0;
+    for (const std::string& line : Lines(Trace())) {
+      size_t equals = line.rfind(") = ");
+      if (equals == std::string::npos) continue;
+      long long got = std::atoll(line.c_str() + equals + 4);
+      if (got > 0) total += static_cast<uint64_t>(got);
+    }
+    EXPECT_LT(total, uint64_t{1} << 20) << "bytes read";
   }
-  EXPECT_LT(total, uint64_t{1} << 20) << "bytes read";
 }
 
 }  // namespace
