@@ -5,6 +5,17 @@
  * two commands with the list-file name as their argument, and the deletion
  * of FILES.BK$.  It checks nothing beyond what keeps it correct.
  *
+ * When standard output is a terminal (decided once, at start), the floor
+ * also takes the cursor over after the commands, as a program must that
+ * writes after them: each area's write begins with a cursor position
+ * question (ESC [ 6 n; the first one is the question at start), and the
+ * answer is read back from the controlling terminal before the commands
+ * run.  For the answer the terminal is switched to non-canonical input
+ * without echo, with a 200 ms timeout in the read itself (VMIN 0, VTIME 2),
+ * and switched back at once, so that the commands find it as the user had
+ * it; and it asks only from the terminal's foreground process group.  A
+ * terminal that does not answer is not asked again.
+ *
  *   floor DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2
  *
  * DRIVE_DIRECTORY is the host directory of the areas' drive: an area path
@@ -14,14 +25,76 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
 
 enum { kRecordSize = 512, kNameAt = 6, kNameSize = 41, kPathAt = 47,
        kListAt = 209, kFieldSize = 81, kCdRomAt = 371 };
+
+/* The controlling terminal, when standard output is a terminal, else -1. */
+static int terminal = -1;
+static struct termios user_mode, answer_mode;
+static pid_t group;
+
+/* Opens the controlling terminal for the cursor questions when standard
+ * output is a terminal. */
+static void OpenTerminal(void) {
+  struct termios mode;
+  if (tcgetattr(STDOUT_FILENO, &mode) != 0) return;
+  terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || tcgetattr(terminal, &user_mode) != 0) {
+    terminal = -1;
+    return;
+  }
+  answer_mode = user_mode;
+  answer_mode.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+  answer_mode.c_cc[VMIN] = 0;
+  answer_mode.c_cc[VTIME] = 2;
+  group = getpgrp();
+}
+
+/* Sets the terminal's mode with one system call: the kernel's TCSETS, which
+ * glibc's tcsetattr wraps between two more (TCGETS, to check the result). */
+static void SetMode(int fd, const struct termios* mode) {
+  ioctl(fd, TCSETS, mode);
+}
+
+/* Writes the area's report, which begins kQuestionSize bytes into the
+ * buffer, so that on a terminal the cursor question can go before it in the
+ * same write.  The answer is read before the function returns. */
+static const char kQuestion[] = "\033[6n";
+enum { kQuestionSize = sizeof kQuestion - 1 };
+
+static void Report(char* buffer, size_t length) {
+  int fd = terminal;
+  int ask = fd >= 0 && tcgetpgrp(fd) == group;
+  char* bytes = buffer + kQuestionSize;
+  if (ask) {
+    SetMode(fd, &answer_mode);
+    bytes = buffer;
+    memcpy(bytes, kQuestion, kQuestionSize);
+    length += kQuestionSize;
+  }
+  ssize_t written = write(STDOUT_FILENO, bytes, length);
+  (void)written; /* a refused write changes nothing of the work */
+  if (!ask) return;
+  char answer[64];
+  for (;;) {
+    ssize_t got = read(fd, answer, sizeof answer);
+    if (got > 0 && memchr(answer, 'R', (size_t)got) != NULL) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      terminal = -1; /* no answer: ask no more */
+      break;
+    }
+  }
+  SetMode(fd, &user_mode);
+}
 
 /* Starts a command and waits for it.  vfork and execve are the cheapest
  * correct way for a program that has changed no signal disposition: the
@@ -54,6 +127,7 @@ int main(int argc, char** argv) {
   }
   long count = status.st_size / kRecordSize;
   if (count > 32767) count = 32767;
+  OpenTerminal();
 
   size_t drive_length = strlen(argv[1]);
   char host[4096];
@@ -79,12 +153,12 @@ int main(int argc, char** argv) {
         strnlen(name, kNameSize) == kNameSize)
       continue;
     char report[512];
-    int report_length = snprintf(report, sizeof report,
-                          "\r\n\033[0;36;40mCreating %s for File Area #"
-                          "\033[0;96;40m %ld \r\n%s\r\n",
-                          list_file, area, name);
-    ssize_t written = write(STDOUT_FILENO, report, (size_t)report_length);
-    (void)written; /* a refused write changes nothing of the work */
+    int report_length = snprintf(report + kQuestionSize,
+                                 sizeof report - kQuestionSize,
+                                 "\r\n\033[0;36;40mCreating %s for File Area #"
+                                 "\033[0;96;40m %ld \r\n%s\r\n",
+                                 list_file, area, name);
+    Report(report, (size_t)report_length);
     Run(argv[3], list_file);
     Run(argv[4], list_file);
     unlink("FILES.BK$");

@@ -315,16 +315,22 @@ def main():
 
     out.line()
     out.line("== cursor position questions on the terminal (ESC [ 6 n)")
+    out.line("  (one at start, then at most one per area after its commands: "
+             "judged as questions - 1 <= areas)")
     counted = {}
     for areas in (small, large):
         questions = read_questions(os.path.join(results, f"questions-{areas}.txt"))
+        floor = read_questions(os.path.join(results, f"questions-{areas}-floor.txt"))
+        if floor is not None:
+            out.line(f"  {areas} areas: the floor asks {floor} times")
         if questions is None:
             out.line(f"  {areas} areas: not counted")
             continue
         counted[areas] = questions
-        out.target(questions <= areas,
-                   f"at most one cursor question per area at {areas} areas: "
-                   f"{questions} questions, {questions / areas:.3f} per area")
+        out.target(questions - 1 <= areas,
+                   f"at most one cursor question per area, besides the one at "
+                   f"start, at {areas} areas: {questions} questions, "
+                   f"{(questions - 1) / areas:.3f} per area besides the first")
     if len(counted) == 2:
         marginal = (counted[large] - counted[small]) / (large - small)
         fixed = counted[small] - marginal * small
@@ -343,7 +349,7 @@ def main():
                     low.get("context-switches", 0)) / span
         out.line(f"  {who + ':':14s} CPU {cpu:6.1f} us and {switches:4.1f} context "
                  f"switches per area (perf stat task-clock, own process only)")
-    for who in ("kestrano", "floor", "kestrano-tty"):
+    for who in ("kestrano", "floor", "kestrano-tty", "floor-tty"):
         low = read_syscalls(os.path.join(results, f"syscalls-{quarter}-{who}.txt"))
         high = read_syscalls(os.path.join(results, f"syscalls-{small}-{who}.txt"))
         if not low or not high:
