@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,10 +39,19 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+// The names one below the other from `base`, as JoinHost joins them.
 std::string HostPath(const std::string& base,
                      const std::vector<std::string>& names) {
-  std::string path = base;
-  for (const std::string& name : names) path = JoinHost(path, name);
+  if (names.empty()) return base;
+  size_t size = base.size();
+  for (const std::string& name : names) size += name.size() + 1;
+  std::string path;
+  path.reserve(size);
+  if (base != ".") path = base;
+  for (const std::string& name : names) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+  }
   return path;
 }
 
@@ -172,7 +182,8 @@ char Drives::DriveOf(const std::string& dos_path) const {
 }
 
 std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
-                                           bool from_process) const {
+                                           bool from_process,
+                                           bool look_up) const {
   if (dos_path.find('\0') != std::string::npos) return std::nullopt;
   Walk walk;
   walk.letter = DriveOf(dos_path);
@@ -206,7 +217,7 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
       continue;
     }
     std::optional<std::string> host_name;
-    if (missing_from == std::string::npos) {
+    if (look_up && missing_from == std::string::npos) {
       host_name = FindName(HostPath(walk.base, walk.names), name);
       if (!host_name) missing_from = walk.names.size();
     }
@@ -216,7 +227,16 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
 }
 
 std::optional<std::string> Drives::Resolve(const std::string& dos_path) const {
-  std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true);
+  std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true,
+                                    /*look_up=*/true);
+  if (!walk) return std::nullopt;
+  return HostPath(walk->base, walk->names);
+}
+
+std::optional<std::string> Drives::ResolveAsWritten(
+    const std::string& dos_path) const {
+  std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true,
+                                    /*look_up=*/false);
   if (!walk) return std::nullopt;
   return HostPath(walk->base, walk->names);
 }
@@ -251,15 +271,40 @@ bool Drives::ChangeDrive(char letter) {
   return true;
 }
 
+int Drives::CheckDirectory(const std::string& host_directory) {
+  struct stat status;
+  if (stat(host_directory.c_str(), &status) != 0) return errno;
+  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+  if (access(host_directory.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+
 bool Drives::ChangeDirectory(const std::string& dos_path) {
-  std::optional<Walk> walk = Follow(dos_path, /*from_process=*/false);
+  return ChangeDirectory(dos_path, CheckDirectory);
+}
+
+bool Drives::ChangeDirectory(const std::string& dos_path,
+                             const EnterDirectory& enter) {
+  // Where every name exists as written, looking each one up would find it
+  // as written: one try of the whole path does, and only a path that names
+  // nothing is looked up name by name.  Any other refusal (not a
+  // directory, no permission, a loop) would come again for the same path.
+  std::optional<Walk> walk =
+      Follow(dos_path, /*from_process=*/false, /*look_up=*/false);
   if (!walk) return false;
   std::string host = HostPath(walk->base, walk->names);
-  struct stat status;
-  if (stat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-      access(host.c_str(), X_OK) != 0)
-    return false;
-  drives_[walk->letter].current = walk->names;
+  int error = enter(host);
+  if (error == ENOENT) {
+    std::optional<Walk> found =
+        Follow(dos_path, /*from_process=*/false, /*look_up=*/true);
+    std::string found_host = HostPath(found->base, found->names);
+    if (found_host != host) {
+      error = enter(found_host);
+      walk = std::move(found);
+    }
+  }
+  if (error != 0) return false;
+  drives_[walk->letter].current = std::move(walk->names);
   working_directory_known_ = true;
   return true;
 }

@@ -12,6 +12,7 @@
 #ifndef KESTRANO_PLATFORM_DRIVES_H_
 #define KESTRANO_PLATFORM_DRIVES_H_
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class Drives {
   // working directory, where the process really is, and the result is a
   // relative host path.
   std::optional<std::string> Resolve(const std::string& dos_path) const;
+  // The same with every name taken as written, nothing looked up: the host
+  // path Resolve gives whenever every name exists as written.
+  std::optional<std::string> ResolveAsWritten(const std::string& dos_path) const;
 
   // One name looked up in a host directory: as written when it exists
   // (even as a dangling link), else the first name in byte order that
@@ -66,6 +70,17 @@ class Drives {
   // directory as DOS sees it (its root while the working directory is left
   // alone).
   bool ChangeDirectory(const std::string& dos_path);
+  // Enters a host directory, or only checks that it could be entered:
+  // returns 0 when it was (or could be), else the errno that says why not.
+  using EnterDirectory = std::function<int(const std::string& host_directory)>;
+  // CD path as above, with `enter` deciding: it is given the host path with
+  // the names as written, and only when that names nothing (ENOENT), the
+  // host path with each name looked up case-blind, as Resolve does.  The
+  // change is made when `enter` accepts one of them.
+  bool ChangeDirectory(const std::string& dos_path, const EnterDirectory& enter);
+  // The check of ChangeDirectory(dos_path): a directory that the process
+  // may enter.
+  static int CheckDirectory(const std::string& host_directory);
   // The current directory in DOS form, "C:\BBS\FILES".  Names keep their
   // host spelling.
   std::string CurrentDirectoryText() const;
@@ -75,6 +90,19 @@ class Drives {
   // The host directory the process should work in: the current drive's
   // current directory, or nullopt while it is to be left where it is.
   std::optional<std::string> HostWorkingDirectory() const;
+
+  // The current drive and whether the working directory is followed yet:
+  // what a drive change changes, to be put back when the process cannot
+  // follow it.
+  struct Position {
+    char current = 'C';
+    bool working_directory_known = false;
+  };
+  Position position() const { return {current_, working_directory_known_}; }
+  void set_position(const Position& position) {
+    current_ = position.current;
+    working_directory_known_ = position.working_directory_known;
+  }
 
  private:
   struct Drive {
@@ -91,9 +119,10 @@ class Drives {
   };
   // Follows a DOS path.  `from_process` makes a path relative to the current
   // drive start in the process's working directory while that is left
-  // alone.  nullopt when the drive does not exist or the path holds a NUL.
-  std::optional<Walk> Follow(const std::string& dos_path,
-                             bool from_process) const;
+  // alone.  Without `look_up` every name is taken as written.  nullopt when
+  // the drive does not exist or the path holds a NUL.
+  std::optional<Walk> Follow(const std::string& dos_path, bool from_process,
+                             bool look_up) const;
 
   std::map<char, Drive> drives_;  // upper-case letters
   char current_ = 'C';
