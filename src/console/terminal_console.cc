@@ -118,7 +118,9 @@ void TerminalConsole::HideCursor() {
   if (cursor_hidden_) return;
   out_ += kHideCursor;
   cursor_hidden_ = true;
-  platform_.SetTerminalRestore(kShowCursor);
+  // The output may reach the terminal in parts, and an exit may come
+  // between two of them, inside a scroll whose margins are set.
+  platform_.SetTerminalRestore(kResetMarginsAndShowCursor);
 }
 
 void TerminalConsole::ReadSize() {
@@ -166,14 +168,12 @@ void TerminalConsole::Show(unsigned char byte) {
 }
 
 void TerminalConsole::Scroll() {
-  // In a write of its own, so that no interruption can leave the margins
-  // set on the terminal.  The new bottom row is blanked in the current
-  // colour.
+  // Setting the margins, scrolling and resetting them go out together; an
+  // exit that comes while only a part has been written resets them (see
+  // HideCursor).  The new bottom row is blanked in the current colour.
   UsePen();
-  Flush();
   out_ += ScrollWindowUp(WindowBottom());
   out_ += MoveCursor(WindowBottom(), 1);
-  Flush();
   row_ = WindowBottom();
   column_ = 1;
 }

@@ -66,7 +66,7 @@ class TerminalConsole : public ItemConsole {
   bool pen_set_ = false;  // the terminal draws in the current colour
   bool cursor_hidden_ = false;
   TakeOver take_over_ = TakeOver::kAtStart;
-  std::string out_;  // written at the end of each operation
+  std::string out_;  // handed to the platform at the end of each operation
 };
 
 }  // namespace kestrano
