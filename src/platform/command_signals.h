@@ -1,35 +1,55 @@
 // Signals around a command the program starts, the way system() treats
-// them: while the command runs the program ignores SIGINT and SIGQUIT,
-// and a command that ended by one of them ends the program by the same
-// signal.  SIGINT, SIGQUIT, SIGTERM and SIGHUP that reach the program
-// itself end it at once (a command still running gets the signal first and
-// is waited for), after the terminal has been put back.  A signal that was
-// ignored when the program started stays ignored, in the program and in
-// its commands.
+// them: while the command runs the program takes no notice of SIGINT and
+// SIGQUIT sent to it by a process, and a command that ended by one of them
+// ends the program by the same signal.  SIGINT, SIGQUIT, SIGTERM and SIGHUP
+// that reach the program itself end it at once (a command still running
+// gets the signal first and is waited for), after the terminal has been put
+// back.  A signal that was ignored when the program started stays ignored,
+// in the program and in its commands.
+//
+// The handlers stay in place for the whole run; around a command only the
+// state they look at changes.  A command is started like this:
+//
+//   EnterCommand();
+//   sigset_t before;
+//   HoldSignals(&before);
+//   pid_t child = vfork();
+//   if (child == 0) { PrepareChildSignals(); execve(...); _exit(127); }
+//   CommandStarted(started ? child : -1, before);
+//   ... waitpid ...
+//   LeaveCommand(status);
 #ifndef KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
 #define KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
 
-#include <spawn.h>
+#include <signal.h>
 #include <sys/types.h>
 
 namespace kestrano {
 
-// Sets up a spawn so that the command starts with the signal mask the
-// program started with and the default action for every signal the
-// program changed.
-bool SetCommandSignals(posix_spawnattr_t* attributes);
-
-// Call before starting a command: holds back SIGTERM and SIGHUP, and
-// leaves SIGINT and SIGQUIT to the command while it runs.
+// Call before starting a command: from here on a SIGINT or SIGQUIT that
+// comes from the terminal while no command is there to get it is kept, and
+// one sent by a process is let pass.
 void EnterCommand();
-// Call once the command is started (`child`, or -1 when it could not be):
-// signals that end the run are let through again and reach the command
-// first.
-void CommandStarted(pid_t child);
+
+// Holds back every signal, saving the mask in `before`: a child of vfork
+// shares the program's memory and must never run the program's handlers.
+void HoldSignals(sigset_t* before);
+
+// In the child of vfork, before the exec: the default action for every
+// signal the program caught or ignored, and the signal mask the program
+// started with.  Async-signal-safe; touches no memory but its own stack.
+void PrepareChildSignals();
+
+// Call once the command is started (`child`, or -1 when it could not be),
+// with the mask HoldSignals saved: the held signals are let through, and
+// a SIGINT or SIGQUIT from the terminal that came before the command
+// existed goes on to it.
+void CommandStarted(pid_t child, const sigset_t& before);
+
 // Call with the command's wait status once it has ended (or -1 when it
 // never started).  Ends the program when the command ended by SIGINT or
-// SIGQUIT, or when one came while no command was running; otherwise the
-// program's own handling is back in force.
+// SIGQUIT, or when one came from the terminal while no command was
+// running; otherwise the program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
 // Puts the terminal back and ends the program by `signal_number`.

@@ -19,6 +19,7 @@ void Pause(long milliseconds) {
 }  // namespace
 
 void PosixPlatform::WaitForKey() {
+  FlushOutput();  // the prompt is shown before the key is waited for
   int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : terminal_fd_;
   if (fd < 0 || !InForeground(fd)) return;
   // Every key counts, the interrupt key too; none is echoed.

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/posix_platform.h"
+
+extern char** environ;
 
 namespace kestrano {
 
@@ -33,12 +36,26 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     std::free(cwd);
   }
 
+  // The commands get the program's environment as it is now; the program
+  // never changes its own.  Only PWD is the commands' own, rewritten in
+  // place at every move, so no move leaves anything behind.
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (pwd_index_ == static_cast<size_t>(-1) &&
+        std::strncmp(*entry, "PWD=", 4) == 0)
+      pwd_index_ = command_environment_.size();
+    command_environment_.push_back(*entry);
+  }
+  command_environment_.push_back(nullptr);
+
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
   terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // This process's group never changes once it runs.
+  process_group_ = getpgrp();
 }
 
 PosixPlatform::~PosixPlatform() {
+  FlushOutput();
   if (terminal_fd_ >= 0) close(terminal_fd_);
 }
 
@@ -50,11 +67,15 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
   return std::string(value);
 }
 
-void PosixPlatform::FollowCurrentDirectory() {
-  // A change of drive or directory has checked that the directory can be
-  // entered; should it have gone since, the process stays where it is.
-  std::optional<std::string> directory = drives_.HostWorkingDirectory();
-  if (directory) (void)chdir(directory->c_str());
+void PosixPlatform::SetCommandPwd(const std::string& directory) {
+  pwd_entry_.assign("PWD=");
+  pwd_entry_.append(directory);
+  if (pwd_index_ == static_cast<size_t>(-1)) {
+    // A new entry goes last, as setenv would put it.
+    pwd_index_ = command_environment_.size() - 1;
+    command_environment_.push_back(nullptr);
+  }
+  command_environment_[pwd_index_] = pwd_entry_.data();
 }
 
 }  // namespace kestrano

@@ -3,8 +3,11 @@
 #ifndef KESTRANO_PLATFORM_POSIX_PLATFORM_H_
 #define KESTRANO_PLATFORM_POSIX_PLATFORM_H_
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/drives.h"
 #include "platform/platform.h"
@@ -15,6 +18,8 @@ class PosixPlatform : public Platform {
  public:
   PosixPlatform(int argc, char** argv);
   ~PosixPlatform() override;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   std::string CommandTail() override;
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
@@ -25,6 +30,10 @@ class PosixPlatform : public Platform {
   bool OutputIsTerminal() override { return output_is_terminal_; }
   bool InputIsTerminal() override;
   bool HasControllingTerminal() override;
+  // Output is gathered, and written before anything else can show on the
+  // same screen or in the same file: before each command line is carried
+  // out, with a cursor question, before the key prompt, before the bytes
+  // for an exit change, at the end, and whenever much has come together.
   void WriteOutput(std::string_view bytes) override;
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
@@ -38,8 +47,18 @@ class PosixPlatform : public Platform {
  private:
   // Sets what the process does on signals (see signals-posix.cc).
   void InstallSignalHandling();
-  // Moves the process into the current drive's current directory.
-  void FollowCurrentDirectory();
+  // Writes what output has been gathered.
+  void FlushOutput();
+  // Moves the process into the current drive's current directory, unless
+  // it is there already.  False, with `reason`, when it cannot.
+  bool FollowDrives(std::string* reason);
+  // Moves the process into a host directory: 0, or the errno why not.
+  int EnterDirectory(const std::string& host_directory);
+  // The environment of the commands: the program's own, with PWD naming
+  // the working directory once the program has moved.
+  void SetCommandPwd(const std::string& directory);
+  // Puts a PWD right that does not name the working directory, once.
+  void CheckPwdOnce();
   // Runs a line through the interpreter (COMSPEC, or the program's own).
   bool RunInterpreter(const std::string& line, size_t literal_from,
                       std::string* error);
@@ -48,6 +67,18 @@ class PosixPlatform : public Platform {
   Drives drives_;
   bool output_is_terminal_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, or -1
+  pid_t process_group_ = 0;
+  // Whether standard output is the controlling terminal: unknown (-1),
+  // no (0), yes (1).
+  int output_is_controlling_ = -1;
+  std::string output_;           // gathered for standard output
+  std::string terminal_output_;  // and for the controlling terminal
+
+  std::string entered_;  // the host directory last entered, or empty
+  std::vector<char*> command_environment_;
+  size_t pwd_index_ = static_cast<size_t>(-1);  // PWD's entry in it, if any
+  std::string pwd_entry_;                       // "PWD=..." once changed
+  bool pwd_checked_ = false;
 };
 
 }  // namespace kestrano

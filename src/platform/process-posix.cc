@@ -5,7 +5,7 @@
 // line; without COMSPEC the program is its own interpreter: DEL and ERASE
 // are done here, the rest is started directly when the shell would do no
 // more than that, else through /bin/sh -c.
-#include <spawn.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,13 +13,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/command_signals.h"
 #include "platform/interpreter.h"
 #include "platform/posix_platform.h"
-
-extern char** environ;
 
 namespace kestrano {
 namespace {
@@ -46,64 +45,98 @@ bool Fail(const std::string& text, std::string* error) {
   return false;
 }
 
-// Moves the process into the current drive's current directory, and keeps
-// PWD naming it, as a shell would for the commands it starts.
-bool FollowDrives(const Drives& drives, std::string* reason) {
-  std::optional<std::string> directory = drives.HostWorkingDirectory();
-  if (!directory) return true;
-  if (chdir(directory->c_str()) != 0) {
-    *reason = std::strerror(errno);
-    return false;
+// Whether an exec that failed with `error` lets a search of PATH go on to
+// the next directory, as the C library's execvp lets it.
+bool SearchGoesOn(int error) {
+  switch (error) {
+    case EACCES:
+    case ENOENT:
+    case ESTALE:
+    case ENOTDIR:
+    case ENODEV:
+    case ETIMEDOUT:
+      return true;
+    default:
+      return false;
   }
-  if (!directory->empty() && directory->front() == '/')
-    setenv("PWD", directory->c_str(), 1);
-  return true;
 }
 
-// A PWD that does not name the working directory is put right once, before
-// the first command sees it.
-void CheckPwdOnce() {
-  static bool checked = false;
-  if (checked) return;
-  checked = true;
-  const char* pwd = std::getenv("PWD");
-  struct stat named, here;
-  if (pwd != nullptr && pwd[0] == '/' && stat(pwd, &named) == 0 &&
-      stat(".", &here) == 0 && named.st_dev == here.st_dev &&
-      named.st_ino == here.st_ino)
-    return;
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size()) != nullptr) setenv("PWD", cwd.data(), 1);
+// Where a direct start looks for a program, in order: the name itself when
+// it holds a '/', else the name in each directory of `path` (an empty
+// entry is the working directory), as execvp looks.
+std::vector<std::string> SearchPath(const std::string& name,
+                                    std::string_view path) {
+  if (name.find('/') != std::string::npos) return {name};
+  std::vector<std::string> places;
+  for (;;) {
+    size_t end = path.find(':');
+    std::string_view directory = path.substr(0, end);
+    if (directory.size() < PATH_MAX) {  // longer ones cannot be tried
+      std::string place(directory);
+      if (!place.empty()) place += '/';
+      place += name;
+      places.push_back(std::move(place));
+    }
+    if (end == std::string_view::npos) break;
+    path.remove_prefix(end + 1);
+  }
+  return places;
 }
 
-// Starts a program with the environment, working directory and standard
-// streams of this process, and waits for it.  Returns 0, or the error
-// that kept it from starting.
-int StartAndWait(const std::string& program, bool search_path,
-                 const std::vector<std::string>& arguments) {
+// The child of vfork: it borrows the program's memory and stack until its
+// exec, so it only makes system calls, reads what the program prepared, and
+// leaves the error of the last exec in `exec_error`.
+[[noreturn]] void ExecChild(const char* const* places, size_t count,
+                            char* const* argv, char* const* environment,
+                            volatile int* exec_error) {
+  PrepareChildSignals();
+  int error = ENOENT;
+  bool denied = false;
+  for (size_t i = 0; i < count; ++i) {
+    execve(places[i], argv, environment);
+    error = errno;
+    if (error == EACCES) denied = true;
+    if (!SearchGoesOn(error)) break;
+  }
+  // A search that found only programs it may not run says so.
+  if (denied && SearchGoesOn(error)) error = EACCES;
+  *exec_error = error;
+  _exit(127);
+}
+
+// Starts a program, tried at `places` in turn, with `arguments` (from
+// argv[0]) and `environment`, the working directory and standard streams
+// of this process, and waits for it.  Returns 0, or the error that kept it
+// from starting.
+int StartAndWait(const std::vector<std::string>& places,
+                 const std::vector<std::string>& arguments,
+                 char* const* environment) {
+  std::vector<const char*> tries;
+  tries.reserve(places.size());
+  for (const std::string& place : places) tries.push_back(place.c_str());
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) return ENOMEM;
-  if (!SetCommandSignals(&attributes)) {
-    posix_spawnattr_destroy(&attributes);
-    return EINVAL;
-  }
   EnterCommand();
-  pid_t child = -1;
-  int error = search_path
-                  ? posix_spawnp(&child, program.c_str(), nullptr, &attributes,
-                                 argv.data(), environ)
-                  : posix_spawn(&child, program.c_str(), nullptr, &attributes,
-                                argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  CommandStarted(error == 0 ? child : -1);
+  sigset_t before;
+  HoldSignals(&before);
+  volatile int exec_error = 0;
+  pid_t child = vfork();
+  if (child == 0)
+    ExecChild(tries.data(), tries.size(), argv.data(), environment, &exec_error);
+  // Here the child has either run its exec or ended.
+  int error = child < 0 ? errno : exec_error;
+  if (child > 0 && error != 0) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    child = -1;
+  }
+  CommandStarted(child, before);
   int status = -1;
-  if (error == 0) {
+  if (child > 0) {
     while (waitpid(child, &status, 0) < 0) {
       if (errno != EINTR) {
         status = -1;
@@ -122,9 +155,18 @@ void DeleteFile(const Drives& drives, const std::string& name) {
     Report("DEL: required parameter missing");
     return;
   }
-  std::optional<std::string> host_path = drives.Resolve(name);
+  // The names as written first: one look at the file when they are right.
+  std::optional<std::string> host_path = drives.ResolveAsWritten(name);
   struct stat status;
-  if (!host_path || lstat(host_path->c_str(), &status) != 0) {
+  bool found = host_path && lstat(host_path->c_str(), &status) == 0;
+  if (!found && host_path && errno == ENOENT) {
+    std::optional<std::string> looked_up = drives.Resolve(name);
+    if (looked_up && *looked_up != *host_path) {
+      host_path = std::move(looked_up);
+      found = lstat(host_path->c_str(), &status) == 0;
+    }
+  }
+  if (!found) {
     Report("file not found: " + name);
     return;
   }
@@ -137,42 +179,86 @@ void DeleteFile(const Drives& drives, const std::string& name) {
   }
 }
 
-bool DirectStartAllowed() {
-  // The shell and the C library search a missing PATH differently.
-  const char* path = std::getenv("PATH");
-  return path != nullptr && path[0] != '\0';
+}  // namespace
+
+int PosixPlatform::EnterDirectory(const std::string& host_directory) {
+  if (chdir(host_directory.c_str()) != 0) return errno;
+  entered_ = host_directory;
+  // PWD names it, as a shell would keep it for the commands it starts.
+  if (!host_directory.empty() && host_directory.front() == '/')
+    SetCommandPwd(host_directory);
+  return 0;
 }
 
-}  // namespace
+bool PosixPlatform::FollowDrives(std::string* reason) {
+  std::optional<std::string> directory = drives_.HostWorkingDirectory();
+  if (!directory || *directory == entered_) return true;
+  if (int error = EnterDirectory(*directory); error != 0) {
+    *reason = std::strerror(error);
+    return false;
+  }
+  return true;
+}
+
+void PosixPlatform::CheckPwdOnce() {
+  // A PWD that does not name the working directory is put right once,
+  // before the first command sees it.
+  if (pwd_checked_) return;
+  pwd_checked_ = true;
+  const char* pwd = pwd_index_ == static_cast<size_t>(-1)
+                        ? nullptr
+                        : command_environment_[pwd_index_] + 4;
+  struct stat named, here;
+  if (pwd != nullptr && pwd[0] == '/' && stat(pwd, &named) == 0 &&
+      stat(".", &here) == 0 && named.st_dev == here.st_dev &&
+      named.st_ino == here.st_ino)
+    return;
+  std::vector<char> cwd(4096);
+  if (getcwd(cwd.data(), cwd.size()) != nullptr) SetCommandPwd(cwd.data());
+}
 
 bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
                                std::string* error) {
+  // What the program wrote comes before anything the line shows.
+  FlushOutput();
   ParsedLine parsed = ParseLine(line, literal_from);
   switch (parsed.action) {
     case LineAction::kDriveChange: {
-      Drives before = drives_;
-      if (!drives_.ChangeDrive(parsed.drive))
+      if (!drives_.Exists(parsed.drive))
         return Fail(std::string("no such drive: ") + parsed.drive + ":", error);
+      Drives::Position before = drives_.position();
+      drives_.ChangeDrive(parsed.drive);
       std::string reason;
-      if (!FollowDrives(drives_, &reason)) {
+      if (!FollowDrives(&reason)) {
         std::string directory = drives_.CurrentDirectoryText();
-        drives_ = before;
+        drives_.set_position(before);
         return Fail("cannot enter directory: " + directory + " (" + reason + ")",
                     error);
       }
       return true;
     }
     case LineAction::kChangeDirectory: {
-      Drives before = drives_;
       const std::string& path = parsed.argument;
-      if (!drives_.ChangeDirectory(path)) {
+      // On the current drive the change is the move itself: the process
+      // enters the directory, or the change fails.  On another drive the
+      // directory is only checked.
+      bool current = drives_.DriveOf(path) == drives_.CurrentDrive();
+      std::optional<Drives> before;
+      if (!current) before = drives_;
+      bool changed =
+          current ? drives_.ChangeDirectory(
+                        path, [this](const std::string& host_directory) {
+                          return EnterDirectory(host_directory);
+                        })
+                  : drives_.ChangeDirectory(path);
+      if (!changed) {
         if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
           return Fail("no such drive: " + path.substr(0, 2), error);
         return Fail("no such directory: " + path, error);
       }
       std::string reason;
-      if (!FollowDrives(drives_, &reason)) {
-        drives_ = before;
+      if (!FollowDrives(&reason)) {
+        drives_ = *before;
         return Fail("cannot enter directory: " + path + " (" + reason + ")", error);
       }
       return true;
@@ -195,8 +281,9 @@ bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
 
 bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
                                    std::string* error) {
+  char* const* environment = command_environment_.data();
   if (const char* comspec = std::getenv("COMSPEC")) {
-    int failed = StartAndWait(comspec, false, {comspec, "/C", line});
+    int failed = StartAndWait({comspec}, {comspec, "/C", line}, environment);
     if (failed != 0)
       return Fail(std::string("command interpreter cannot be started: ") +
                       comspec + " (" + std::strerror(failed) + ")",
@@ -211,6 +298,7 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
   }
 
   CheckPwdOnce();
+  environment = command_environment_.data();
   StartPlan plan = PlanStart(line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:
@@ -219,18 +307,22 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
       Report("not run, a list-file name is no command: " +
              line.substr(literal_from));
       return true;
-    case StartKind::kDirect:
+    case StartKind::kDirect: {
+      // The shell and the C library search a missing PATH differently.
+      const char* path = std::getenv("PATH");
+      if (path == nullptr || path[0] == '\0') break;
       // Should it not start, the shell gets the line and says why, in its
       // own words, exactly as it would have.
-      if (DirectStartAllowed() &&
-          StartAndWait(plan.arguments.front(), true, plan.arguments) == 0)
+      if (StartAndWait(SearchPath(plan.arguments.front(), path), plan.arguments,
+                       environment) == 0)
         return true;
       break;
+    }
     case StartKind::kShell:
       break;
   }
-  int failed =
-      StartAndWait("/bin/sh", false, ShellArguments(line, literal_from));
+  int failed = StartAndWait({"/bin/sh"}, ShellArguments(line, literal_from),
+                            environment);
   if (failed != 0)
     return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
                     std::strerror(failed) + ")",

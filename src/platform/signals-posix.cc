@@ -1,6 +1,45 @@
 // Signals: a broken pipe never ends the program; SIGINT, SIGQUIT, SIGTERM
 // and SIGHUP end it at once, by the same signal, after the terminal has
 // been put back; commands are run the way system() runs them.
+//
+// The handlers are set once, at start.  Around a command they look at
+// `command_state` instead of being switched, so that no signal can fall
+// between two dispositions:
+//
+//   kNoCommand  every run-ending signal ends the program.
+//   kStarting   from EnterCommand until the command exists.  A SIGINT or
+//               SIGQUIT from the terminal reached nobody else, so it is
+//               kept: CommandStarted sends it on to the command, and the
+//               run stops once the command has ended.
+//   kRunning    the command runs.  A SIGINT or SIGQUIT from the terminal
+//               reached the whole process group, the command too, which
+//               decides; one that finds the command already ended is kept,
+//               and the run stops.  SIGINT and SIGQUIT sent by a process
+//               (kill) are ignored in both states, as system() does.
+//
+// SIGTERM and SIGHUP end the program in every state; a command still
+// running gets the signal too and is waited for.
+//
+// The command is started with vfork, and every signal is held back from
+// just before the vfork until the program knows the child's pid
+// (HoldSignals .. CommandStarted), because the child borrows the program's
+// memory until its exec and must never run the program's handlers.  The
+// child sets the default action for each signal the program changed, and
+// only then takes the program's start mask, so that a signal pending in the
+// child acts on the child alone.  What becomes of a terminal SIGINT (or
+// SIGQUIT) that comes while signals are held:
+//   - before the vfork: only the program has it; once let through, its
+//     handler finds the state kStarting and keeps it, and CommandStarted
+//     sends it on to the command, which would not have had it otherwise;
+//   - after the vfork: the child has it too (the kernel gives a signal for
+//     the process group to both, or to the parent alone before the child
+//     is in the group), pending while held and acted on by default when the
+//     child takes the start mask, before or during its exec.  The program
+//     cannot tell this case from the one before, and keeps it as well: the
+//     command may be sent the same signal once more, which ends it no
+//     differently, and the run stops.  The old way of starting a command
+//     (posix_spawn, which holds every signal the same way) did the same.
+// No case loses the interrupt: the command gets it, or the run stops.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,18 +55,30 @@ namespace {
 
 constexpr int kRunEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
-sigset_t start_mask;      // the signal mask the program started with
-sigset_t changed;         // signals set away from their default here
-sigset_t handled;         // run-ending signals caught here
-sigset_t terminating;     // those of them that a command does not decide
-sigset_t before_command;  // the mask while no command is being started
-volatile sig_atomic_t running_child = 0;
-// SIGINT or SIGQUIT that came while no command was there to get it.
+enum CommandState : sig_atomic_t { kNoCommand, kStarting, kRunning };
+
+sigset_t start_mask;  // the signal mask the program started with
+sigset_t every_signal;
+// The signals set away from their default here, as a list for the child.
+int changed[8];
+int changed_count = 0;
+volatile sig_atomic_t command_state = kNoCommand;
+volatile sig_atomic_t running_child = 0;  // the command's pid, or 0
+// A SIGINT or SIGQUIT from the terminal that the command may not have had.
 volatile sig_atomic_t interrupt_pending = 0;
 
+// Whether `child`, a child of this process, has not ended yet.
+bool StillRunning(pid_t child) {
+  siginfo_t info;
+  info.si_pid = 0;
+  return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// SIGTERM and SIGHUP, and SIGINT and SIGQUIT while no command is there.
 void OnRunEndingSignal(int signal_number) {
   pid_t child = running_child;
-  if (child > 0) {
+  if (child > 0 && StillRunning(child)) {
     // The command gets the signal too, and the program leaves nothing
     // behind: it waits for the command before it ends.
     kill(child, signal_number);
@@ -38,20 +89,13 @@ void OnRunEndingSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
-// SIGINT and SIGQUIT around a command.  One sent by a process (kill) is
-// the command's business and is ignored, as system() does.  One from the
-// terminal reaches the whole process group: while the command runs it got
-// the signal as well and decides; before it exists, or once it has ended,
-// nobody else got it, so it is kept, and the run stops.
-void OnInterruptAroundCommand(int signal_number, siginfo_t* info, void*) {
+void OnInterrupt(int signal_number, siginfo_t* info, void*) {
+  CommandState state = static_cast<CommandState>(command_state);
+  if (state == kNoCommand) OnRunEndingSignal(signal_number);
   if (info == nullptr || info->si_code <= 0) return;  // sent by a process
-  pid_t child = running_child;
-  if (child > 0) {
-    siginfo_t info;
-    info.si_pid = 0;
-    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == 0)
-      return;  // still running
+  if (state == kRunning) {
+    pid_t child = running_child;
+    if (child > 0 && StillRunning(child)) return;  // the command decides
   }
   interrupt_pending = signal_number;
 }
@@ -84,64 +128,70 @@ bool IsIgnored(int signal_number) {
 
 void PosixPlatform::InstallSignalHandling() {
   sigprocmask(SIG_SETMASK, nullptr, &start_mask);
-  sigemptyset(&changed);
-  sigemptyset(&handled);
-  sigemptyset(&terminating);
+  sigfillset(&every_signal);
+  changed_count = 0;
   // A signal ignored from the start (nohup, a background job) stays
   // ignored, for the program and for its commands.
   for (int signal_number : kRunEndingSignals) {
     if (IsIgnored(signal_number)) continue;
-    SetAction(signal_number, OnRunEndingSignal);
-    sigaddset(&handled, signal_number);
-    sigaddset(&changed, signal_number);
-    if (signal_number == SIGTERM || signal_number == SIGHUP)
-      sigaddset(&terminating, signal_number);
+    if (signal_number == SIGINT || signal_number == SIGQUIT)
+      SetInfoAction(signal_number, OnInterrupt);
+    else
+      SetAction(signal_number, OnRunEndingSignal);
+    changed[changed_count++] = signal_number;
   }
   if (!IsIgnored(SIGPIPE)) {
-    sigaddset(&changed, SIGPIPE);
     SetAction(SIGPIPE, SIG_IGN);
+    changed[changed_count++] = SIGPIPE;
   }
-}
-
-bool SetCommandSignals(posix_spawnattr_t* attributes) {
-  return posix_spawnattr_setsigmask(attributes, &start_mask) == 0 &&
-         posix_spawnattr_setsigdefault(attributes, &changed) == 0 &&
-         posix_spawnattr_setflags(attributes,
-                                  POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
 }
 
 void EnterCommand() {
   interrupt_pending = 0;
-  // SIGTERM and SIGHUP wait until the command exists, so that it gets them
-  // too; SIGINT and SIGQUIT are never held back, so none is lost.
-  sigprocmask(SIG_BLOCK, &terminating, &before_command);
-  for (int signal_number : {SIGINT, SIGQUIT})
-    if (sigismember(&handled, signal_number))
-      SetInfoAction(signal_number, OnInterruptAroundCommand);
+  command_state = kStarting;
 }
 
-void CommandStarted(pid_t child) {
+void HoldSignals(sigset_t* before) {
+  sigprocmask(SIG_SETMASK, &every_signal, before);
+}
+
+void PrepareChildSignals() {
+  // execve would reset the caught ones by itself, but a signal let through
+  // before it must not find the program's handler here.
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < changed_count; ++i) sigaction(changed[i], &action, nullptr);
+  sigprocmask(SIG_SETMASK, &start_mask, nullptr);
+}
+
+void CommandStarted(pid_t child, const sigset_t& before) {
+  // Known before any signal is let through, so that SIGTERM and SIGHUP
+  // reach the command too.
   running_child = child > 0 ? child : 0;
-  // A signal that came before the command existed goes on to it, as if it
-  // had come a moment later.
+  // Signals held during the start are handled here, still in kStarting:
+  // an interrupt among them is kept (see above).
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (child <= 0) return;
+  // The state first: an interrupt from here on reaches the command itself.
+  command_state = kRunning;
+  // One kept so far goes on to the command, as if it had come a moment
+  // later; it stays kept, and the run stops once the command has ended.
   int pending = interrupt_pending;
-  if (child > 0 && pending != 0) kill(child, pending);
-  sigprocmask(SIG_SETMASK, &before_command, nullptr);
+  if (pending != 0) kill(child, pending);
 }
 
 void LeaveCommand(int wait_status) {
-  sigprocmask(SIG_BLOCK, &handled, nullptr);
   running_child = 0;
   if (wait_status != -1 && WIFSIGNALED(wait_status)) {
     int signal_number = WTERMSIG(wait_status);
     if (signal_number == SIGINT || signal_number == SIGQUIT)
       EndBySignal(signal_number);
   }
-  for (int signal_number : {SIGINT, SIGQUIT})
-    if (sigismember(&handled, signal_number))
-      SetAction(signal_number, OnRunEndingSignal);
+  // The state first: an interrupt from here on ends the run in its handler,
+  // one before was kept.
+  command_state = kNoCommand;
   if (interrupt_pending != 0) EndBySignal(interrupt_pending);
-  sigprocmask(SIG_SETMASK, &before_command, nullptr);
 }
 
 void EndBySignal(int signal_number) {

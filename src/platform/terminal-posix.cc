@@ -21,6 +21,9 @@ namespace {
 // How long a terminal has to answer a cursor position question.
 constexpr int kAnswerMilliseconds = 200;
 
+// Gathered output is written once it comes to this much.
+constexpr size_t kOutputLimit = 16384;
+
 // Set once a terminal has left a question unanswered: it is not asked
 // again in this run.
 bool terminal_silent = false;
@@ -59,6 +62,13 @@ bool IsControllingTerminal(int fd) {
   return session != -1 && session == getsid(0);
 }
 
+// Whether this process, of group `group`, is in the foreground process
+// group of terminal `fd`.
+bool InForegroundOf(int fd, pid_t group) {
+  pid_t foreground = tcgetpgrp(fd);
+  return foreground != -1 && foreground == group;
+}
+
 // Finds a cursor position report, ESC [ row ; column R, in what the
 // terminal sent; anything around it is passed over.
 std::optional<CursorPosition> FindReport(const std::string& input) {
@@ -95,11 +105,25 @@ bool PosixPlatform::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool PosixPlatform::HasControllingTerminal() { return terminal_fd_ >= 0; }
 
 void PosixPlatform::WriteOutput(std::string_view bytes) {
-  WriteAll(STDOUT_FILENO, bytes);
+  output_.append(bytes);
+  if (output_.size() >= kOutputLimit) FlushOutput();
 }
 
 void PosixPlatform::WriteTerminal(std::string_view bytes) {
-  if (terminal_fd_ >= 0) WriteAll(terminal_fd_, bytes);
+  if (terminal_fd_ < 0) return;
+  terminal_output_.append(bytes);
+  if (terminal_output_.size() >= kOutputLimit) FlushOutput();
+}
+
+void PosixPlatform::FlushOutput() {
+  if (!output_.empty()) {
+    WriteAll(STDOUT_FILENO, output_);
+    output_.clear();
+  }
+  if (!terminal_output_.empty()) {
+    WriteAll(terminal_fd_, terminal_output_);
+    terminal_output_.clear();
+  }
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -115,13 +139,25 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   // The question goes to the controlling terminal, which must be the one
   // the output shows on, and only from the foreground: reading the answer
   // in the background would stop the program.
-  if (terminal_silent || terminal_fd_ < 0 || !InForeground(terminal_fd_))
+  if (terminal_silent || terminal_fd_ < 0 ||
+      !InForegroundOf(terminal_fd_, process_group_))
     return std::nullopt;
-  if (output_is_terminal_ && !IsControllingTerminal(STDOUT_FILENO))
-    return std::nullopt;
+  // Which terminal standard output is does not change during the run.
+  if (output_is_controlling_ < 0)
+    output_is_controlling_ =
+        output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
+  if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
   InputModeChange mode(terminal_fd_, 0, true);
   if (!mode.changed()) return std::nullopt;
-  WriteAll(terminal_fd_, "\x1b[6n");
+  if (output_is_terminal_) {
+    // The same terminal: the question goes after the gathered output, in
+    // the same write.
+    output_ += "\x1b[6n";
+    FlushOutput();
+  } else {
+    FlushOutput();
+    WriteAll(terminal_fd_, "\x1b[6n");
+  }
   std::string input;
   long deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
   for (;;) {
@@ -143,6 +179,8 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
 }
 
 void PosixPlatform::SetTerminalRestore(std::string bytes) {
+  // What was written under the old bytes is out before the new ones count.
+  FlushOutput();
   static bool registered = false;
   if (!registered) {
     registered = true;

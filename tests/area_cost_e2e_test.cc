@@ -1,0 +1,155 @@
+// What one more area costs the built program itself, watched by strace
+// (the program only, not the commands it starts): the same few system
+// calls for every area, and not a byte more memory however many areas a
+// run visits.  Each figure is the difference between two runs of
+// different length, so what the program does once drops out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/temp_board.h"
+
+namespace kestrano {
+namespace {
+
+// Where a program lives on PATH, or "" when it does not.
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    std::string candidate = directory + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+class AreaCostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strace_ = FindProgram("strace");
+    if (strace_.empty()) GTEST_SKIP() << "strace is not installed";
+    RunResult probe =
+        RunProgram(strace_, {"-o", "/dev/null", "/bin/true"}, {.timeout_seconds = 10});
+    if (probe.status != 0) GTEST_SKIP() << "strace cannot trace here: " << probe.err;
+  }
+
+  // A board of `areas` areas in a directory of its own, each with its own
+  // directory (and a FILES.BK$ in it with `purge`).  Returns drive C.
+  std::string MakeBoard(int areas, const std::string& first, const std::string& second,
+                        bool purge) {
+    std::string drive = dir_.path() + "/b";
+    drive += std::to_string(areas);
+    drive += "/c";
+    std::string board = drive.substr(dir_.path().size() + 1) + "/BBS";
+    std::string configuration = "C:\\BBS\r\n";
+    configuration += purge ? "Y\r\n" : "N\r\n";
+    configuration += first;
+    configuration += "\r\n";
+    configuration += second;
+    configuration += "\r\n";
+    dir_.Write(board + "/KESTRANO.CFG", configuration);
+    std::vector<AreaSpec> specs;
+    for (int i = 1; i <= areas; ++i) {
+      std::string name = "A";
+      name += std::to_string(i);
+      std::string directory = dir_.MakeDirectory(board + "/FILES/" + name);
+      if (purge) dir_.Write(directory.substr(dir_.path().size() + 1) + "/FILES.BK$", "");
+      specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\FILES\\" + name, "FILES.BBS"});
+    }
+    dir_.Write(board + "/MWORK/FAREA.DAT", MakeDatabase(specs));
+    return drive;
+  }
+
+  // Runs kestrano ALL on the board of drive `c` under strace, output
+  // redirected, with the program's own interpreter, and counts its system
+  // calls by name.
+  std::map<std::string, long> TraceRun(const std::string& c) {
+    std::string trace = dir_.path() + "/trace";
+    RunOptions options;
+    options.working_directory = c + "/BBS";
+    options.set["KESTRANO_DRIVES"] = "C=" + c;
+    options.unset.push_back("COMSPEC");
+    options.timeout_seconds = 60;
+    RunResult result = RunProgram(
+        strace_, {"-qq", "-o", trace, KestranoBinary(), "ALL"}, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::map<std::string, long> calls;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+      size_t paren = line.find('(');
+      if (paren == std::string::npos || paren == 0) continue;  // signals, exit
+      ++calls[line.substr(0, paren)];
+    }
+    return calls;
+  }
+
+  static long Sum(const std::map<std::string, long>& calls,
+                  std::initializer_list<const char*> names) {
+    long sum = 0;
+    for (const char* name : names) {
+      auto found = calls.find(name);
+      if (found != calls.end()) sum += found->second;
+    }
+    return sum;
+  }
+
+  TempDir dir_;
+  std::string strace_;
+};
+
+TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
+  std::string run = FindProgram("true");
+  ASSERT_FALSE(run.empty());
+  constexpr int kFew = 10, kMore = 40, kAreas = kMore - kFew;
+  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, run, run, true));
+  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, run, run, true));
+  auto per_area = [&](std::initializer_list<const char*> names) {
+    long difference = Sum(more, names) - Sum(few, names);
+    EXPECT_EQ(difference % kAreas, 0) << "not the same for every area";
+    return difference / kAreas;
+  };
+  // The record, the directory, the report in one write, the two commands,
+  // and the deletion with one look at the file.
+  EXPECT_EQ(per_area({"pread64", "pread", "read"}), 1);
+  EXPECT_EQ(per_area({"chdir"}), 1);
+  EXPECT_EQ(per_area({"write", "writev"}), 1);
+  EXPECT_EQ(per_area({"vfork", "fork", "clone", "clone3"}), 2);
+  EXPECT_EQ(per_area({"wait4", "waitid"}), 2);
+  EXPECT_EQ(per_area({"newfstatat", "fstatat64", "stat", "lstat", "statx", "access",
+                      "faccessat", "faccessat2", "openat", "getdents64"}),
+            1);
+  EXPECT_EQ(per_area({"unlink", "unlinkat"}), 1);
+  // No signal disposition is switched around a command, and no memory is
+  // asked for.
+  EXPECT_EQ(per_area({"rt_sigaction"}), 0);
+  EXPECT_EQ(per_area({"brk", "mmap", "munmap", "mremap"}), 0);
+  // Besides: the signals held back around each start, nothing.
+  long all = 0;
+  for (const auto& [name, count] : more) all += count;
+  for (const auto& [name, count] : few) all -= count;
+  EXPECT_LE(all, 13L * kAreas);
+}
+
+TEST_F(AreaCostTest, MemoryDoesNotGrowWithTheNumberOfAreas) {
+  // Many directories entered, nothing started: the heap of a run of ten
+  // times the areas asks the system for no more memory.  (A leak of a few
+  // dozen bytes an area would need more after a few thousand areas.)
+  constexpr int kFew = 300, kMore = 3000;
+  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, "", "", false));
+  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, "", "", false));
+  EXPECT_EQ(Sum(more, {"brk", "mmap", "mremap"}), Sum(few, {"brk", "mmap", "mremap"}));
+}
+
+}  // namespace
+}  // namespace kestrano
