@@ -1,0 +1,108 @@
+// The real platform's output on a pseudo-terminal: it is gathered, and
+// whatever has been gathered is out before the program waits for a key and
+// before the terminal is asked where its cursor stands.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kestrano {
+namespace {
+
+long NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// A child on a fresh pseudo-terminal running `body` with the real
+// platform, then exiting; its output is read as it comes.
+class PtyChild {
+ public:
+  explicit PtyChild(const std::function<void(Platform&)>& body) {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      static char name[] = "kestrano";
+      static char* argv[] = {name, nullptr};
+      {
+        std::unique_ptr<Platform> platform = MakePosixPlatform(1, argv);
+        body(*platform);
+      }
+      _exit(0);
+    }
+  }
+  ~PtyChild() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool started() const { return pid_ > 0; }
+  const std::string& output() const { return output_; }
+
+  // Reads until `wanted` has come, for at most `ms` milliseconds.
+  bool ReadUntil(const std::string& wanted, int ms) {
+    long deadline = NowMs() + ms;
+    while (output_.find(wanted) == std::string::npos) {
+      long wait = deadline - NowMs();
+      if (wait <= 0) return false;
+      struct pollfd ready = {master_, POLLIN, 0};
+      int n = poll(&ready, 1, static_cast<int>(wait));
+      if (n <= 0) continue;
+      char buffer[4096];
+      ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      output_.append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+  }
+  void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+};
+
+TEST(PlatformOutputTest, PromptIsShownBeforeTheKeyIsAwaited) {
+  PtyChild child([](Platform& platform) {
+    platform.WriteOutput("Hit any key");
+    platform.WaitForKey();
+    platform.WriteOutput(" - done.");
+  });
+  ASSERT_TRUE(child.started());
+  // The key is typed only once the prompt shows (and a moment later, so
+  // that it is not taken for one typed ahead).
+  ASSERT_TRUE(child.ReadUntil("Hit any key", 5000)) << child.output();
+  struct timespec pause = {0, 400 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+  child.Type("k");
+  EXPECT_TRUE(child.ReadUntil(" - done.", 5000)) << child.output();
+}
+
+TEST(PlatformOutputTest, CursorQuestionComesAfterTheOutputGathered) {
+  PtyChild child([](Platform& platform) {
+    platform.WriteOutput("abc");
+    std::optional<CursorPosition> at = platform.QueryCursor();
+    platform.WriteOutput(at ? " - answered." : " - not answered.");
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("\x1b[6n", 5000)) << child.output();
+  EXPECT_EQ(child.output(), "abc\x1b[6n");
+  child.Type("\x1b[3;4R");
+  EXPECT_TRUE(child.ReadUntil(" - answered.", 5000)) << child.output();
+}
+
+}  // namespace
+}  // namespace kestrano
