@@ -17,6 +17,14 @@
 #include "support/board.h"
 #include "support/temp_board.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRANO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANO_SANITIZED 1
+#endif
+#endif
+
 namespace kestrano {
 namespace {
 
@@ -35,6 +43,9 @@ std::string FindProgram(const std::string& name) {
 class AreaCostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef KESTRANO_SANITIZED
+    GTEST_SKIP() << "a sanitized build calls and allocates for its checks";
+#endif
     strace_ = FindProgram("strace");
     if (strace_.empty()) GTEST_SKIP() << "strace is not installed";
     RunResult probe =
