@@ -84,8 +84,9 @@ PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directo
     close(go[1]);
     char byte;
     if (read(go[0], &byte, 1) != 1) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
+    // The program starts with the signals a terminal session gives it, even
+    // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
     struct rlimit no_core = {0, 0};  // ^\ would dump core
     setrlimit(RLIMIT_CORE, &no_core);
     if (chdir(directory.c_str()) != 0) _exit(126);

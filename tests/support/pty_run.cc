@@ -39,7 +39,9 @@ int StatusOf(int wait_status) {
 
 [[noreturn]] void RunChild(const std::vector<std::string>& args,
                            const PtyRunOptions& options) {
-  signal(SIGPIPE, SIG_DFL);
+  // The program starts with the signals a terminal session gives it, even
+  // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
   setenv("TERM", "xterm-256color", 1);
   unsetenv("NO_COLOR");
   for (const std::string& name : options.unset) unsetenv(name.c_str());

@@ -119,7 +119,9 @@ RunResult RunProgram(const std::string& program,
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
-    signal(SIGPIPE, SIG_DFL);
+    // The program starts with the signals a terminal session gives it, even
+    // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
     if (!options.working_directory.empty() &&
         chdir(options.working_directory.c_str()) != 0)
       _exit(126);
