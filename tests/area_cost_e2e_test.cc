@@ -28,18 +28,6 @@
 namespace kestrano {
 namespace {
 
-// Where a program lives on PATH, or "" when it does not.
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    std::string candidate = directory + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 class AreaCostTest : public ::testing::Test {
  protected:
   void SetUp() override {

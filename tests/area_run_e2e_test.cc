@@ -450,12 +450,6 @@ TEST_F(AreaRunTest, FinishStepWithAnEmptyBoardRootShowsTheDirectory) {
 
 // ---- Signals ----
 
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 TEST_F(AreaRunTest, InterruptOfACommandEndsTheRunBySigint) {
   dir_.MakeDirectory("c/BBS/FILES/TRAP");
   dir_.MakeDirectory("c/BBS/FILES/STOP");
@@ -488,13 +482,13 @@ TEST_F(AreaRunTest, TerminationWhileACommandRunsEndsBothBySigterm) {
   // A COMSPEC that has its parent, the program, terminated, then sleeps.
   recorder_ = dir_.Write("terminator.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 20\n");
   chmod(recorder_.c_str(), 0755);
-  double start = Now();
+  double start = MonotonicSeconds();
   RunResult result = RunRecorded({"1", "2"});
 
   EXPECT_TRUE(result.signalled);
   EXPECT_EQ(result.status, 128 + SIGTERM);
   // The sleeping command was ended too: nothing held the output open.
-  EXPECT_LT(Now() - start, 10);
+  EXPECT_LT(MonotonicSeconds() - start, 10);
   EXPECT_EQ(result.out.find("File Area # 2"), std::string::npos);
 }
 

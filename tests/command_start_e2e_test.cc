@@ -26,12 +26,6 @@ extern char** environ;
 namespace kestrano {
 namespace {
 
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 // The environment RunProgram gives a program: this process's, without the
 // names in `set` and `unset`, then `set`.
 std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
@@ -83,10 +77,10 @@ int RunWithSignals(const std::vector<std::string>& args, const std::string& dire
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  double deadline = Now() + 30;
+  double deadline = MonotonicSeconds() + 30;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Now() > deadline) {
+    if (MonotonicSeconds() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return -1;

@@ -31,12 +31,6 @@ extern char** environ;
 namespace kestrano {
 namespace {
 
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 struct PtyRun {
   int status = -1;  // as waitpid gives it
   bool timed_out = false;
@@ -100,11 +94,11 @@ PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directo
   (void)!write(go[1], "g", 1);
   close(go[1]);
 
-  double deadline = Now() + timeout_seconds;
+  double deadline = MonotonicSeconds() + timeout_seconds;
   bool ended = false;
   std::string pending;  // output not yet searched for questions
   while (!ended) {
-    if (Now() > deadline) {
+    if (MonotonicSeconds() > deadline) {
       run.timed_out = true;
       kill(pid, SIGKILL);
       waitpid(pid, &run.status, 0);

@@ -52,12 +52,6 @@ size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 // A file of `length` bytes that holds only `bytes` at `offset` and reads
 // as zeros everywhere else, taking no room on disk.
 void WriteSparse(const std::string& path, uint64_t length,
@@ -227,9 +221,9 @@ TEST_F(RobustnessTest, ConfigurationLineOfAGigabyteFailsAtTheLimit) {
   // first line passes the limit long before the end of the file.
   WriteSparse(ConfigPath(), uint64_t{1} << 30, {{0, std::string(40 * 1024, 'A')}});
   Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
-  double start = Now();
+  double start = MonotonicSeconds();
   RunResult result = Run({"1"}, 20);
-  EXPECT_LT(Now() - start, 5) << "read on past the limit";
+  EXPECT_LT(MonotonicSeconds() - start, 5) << "read on past the limit";
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
 }

@@ -21,18 +21,6 @@
 namespace kestrano {
 namespace {
 
-// Where a program lives on PATH, or "" when it does not.
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    std::string candidate = directory + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 // Why strace cannot be used here, or "" when it can.
 std::string StraceUnusable(const std::string& strace) {
   if (strace.empty()) return "strace is not installed";

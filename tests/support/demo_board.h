@@ -33,9 +33,6 @@ std::string KestranoAreasBinary();
 RunResult RunKestranoAreas(const std::vector<std::string>& args,
                            const RunOptions& options = {});
 
-// The path of a program found in PATH, or empty.
-std::string FindProgram(const std::string& name);
-
 }  // namespace kestrano
 
 #endif  // KESTRANO_TESTS_SUPPORT_DEMO_BOARD_H_

@@ -17,12 +17,6 @@
 namespace kestrano {
 namespace {
 
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 int CountOf(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos;
@@ -95,10 +89,10 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   if (pid == 0) RunChild(args, options);
 
   PtyRunResult result;
-  double deadline = Now() + options.timeout_seconds;
+  double deadline = MonotonicSeconds() + options.timeout_seconds;
   char buffer[65536];
   for (;;) {
-    int wait_ms = static_cast<int>((deadline - Now()) * 1000);
+    int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
     if (wait_ms <= 0) {
       result.timed_out = true;
       break;
@@ -122,7 +116,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) break;
-    if (Now() > deadline + 2) {
+    if (MonotonicSeconds() > deadline + 2) {
       result.timed_out = true;
       kill(pid, SIGKILL);
     }

@@ -75,16 +75,6 @@ bool TempDir::Exists(const std::string& relative) const {
   return lstat((std::filesystem::path(path_) / relative).c_str(), &status) == 0;
 }
 
-namespace {
-
-double Now() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-}  // namespace
-
 RunResult RunProgram(const std::string& program,
                      const std::vector<std::string>& args,
                      const RunOptions& options) {
@@ -144,12 +134,12 @@ RunResult RunProgram(const std::string& program,
   close(in_pipe[1]);
 
   RunResult result;
-  double deadline = Now() + options.timeout_seconds;
+  double deadline = MonotonicSeconds() + options.timeout_seconds;
   struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   int open_fds = 2;
   char buffer[65536];
   while (open_fds > 0) {
-    int wait_ms = static_cast<int>((deadline - Now()) * 1000);
+    int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
     if (wait_ms <= 0) {
       result.timed_out = true;
       kill(pid, SIGKILL);
@@ -183,6 +173,23 @@ RunResult RunProgram(const std::string& program,
 }
 
 std::string KestranoBinary() { return KESTRANO_BINARY; }
+
+double MonotonicSeconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    std::string candidate = directory + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
 
 RunResult RunKestrano(const std::vector<std::string>& args,
                       const RunOptions& options) {

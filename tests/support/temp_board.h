@@ -60,6 +60,12 @@ RunResult RunKestrano(const std::vector<std::string>& args,
 // The path of the built kestrano binary.
 std::string KestranoBinary();
 
+// Where a program lives on PATH, or "" when it does not.
+std::string FindProgram(const std::string& name);
+
+// Seconds on the monotonic clock.
+double MonotonicSeconds();
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_TESTS_SUPPORT_TEMP_BOARD_H_
