@@ -223,6 +223,9 @@ def main():
              f"{setting.get('kernel', '?')}")
     out.line(f"kestrano {setting.get('commit', '?')}, {setting.get('hyperfine', '')}, "
              f"commands: bench/noop.c linked {setting.get('noop', '?')}")
+    if "commit_after" in setting:
+        out.line(f"(the checkout moved to {setting['commit_after']} during the run; "
+                 f"the program measured is the one built at the start)")
     minutes = int(setting.get("seconds", "0")) / 60
     out.line(f"whole benchmark: {minutes:.1f} minutes")
 
