@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/failure.h"
+#include "run/text.h"
 
 namespace kestrano {
 namespace {
@@ -23,11 +24,6 @@ int DigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 99;
-}
-
-// The letters a to z in upper case; no other byte changed.
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // A whole number after "&H", "&O" or "&": an optional sign, then the digits
@@ -104,7 +100,7 @@ double DecimalValue(std::string_view text) {
   bool has_exponent = false;
   int64_t exponent = 0;
   if (any_digit && i < text.size() &&
-      (Upper(text[i]) == 'E' || Upper(text[i]) == 'D')) {
+      (UpperCaseLetter(text[i]) == 'E' || UpperCaseLetter(text[i]) == 'D')) {
     has_exponent = true;
     number_end = ++i;
     skip();
@@ -157,9 +153,9 @@ double NumericValue(std::string_view word) {
     ++i;
   std::string_view text = word.substr(i);
   if (!text.empty() && text[0] == '&') {
-    if (text.size() >= 2 && Upper(text[1]) == 'H')
+    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'H')
       return PrefixedValue(text.substr(2), 16);
-    if (text.size() >= 2 && Upper(text[1]) == 'O')
+    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'O')
       return PrefixedValue(text.substr(2), 8);
     return PrefixedValue(text.substr(1), 8);
   }

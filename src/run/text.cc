@@ -22,8 +22,7 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : result) c = UpperCaseLetter(c);
   return result;
 }
 
