@@ -19,16 +19,11 @@
 
 #include "platform/input_mode.h"
 #include "platform/platform.h"
+#include "support/temp_board.h"
 #include "support/vterm_screen.h"
 
 namespace kestrano {
 namespace {
-
-long NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 void Say(const std::string& text) {
   (void)!write(STDOUT_FILENO, text.data(), text.size());
@@ -67,12 +62,12 @@ class PtyChild {
   // Reads what the child writes until `wanted` is among it, or for at most
   // `ms` milliseconds.  Whether it came.
   bool ReadUntil(const std::string& wanted, int ms) {
-    long deadline = NowMs() + ms;
+    double deadline = MonotonicSeconds() + ms / 1000.0;
     while (output_.find(wanted) == std::string::npos) {
-      long wait = deadline - NowMs();
+      int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
       if (wait <= 0) return false;
       struct pollfd ready = {master_, POLLIN, 0};
-      int n = poll(&ready, 1, static_cast<int>(wait));
+      int n = poll(&ready, 1, wait);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) continue;
       char buffer[4096];
@@ -88,12 +83,12 @@ class PtyChild {
   // The child's exit status (128 + signal), or -1 when it has not ended
   // within `ms` milliseconds.
   int Wait(int ms) {
-    long deadline = NowMs() + ms;
+    double deadline = MonotonicSeconds() + ms / 1000.0;
     int status = 0;
     for (;;) {
       pid_t done = waitpid(pid_, &status, WNOHANG);
       if (done == pid_) break;
-      if (NowMs() > deadline) return -1;
+      if (MonotonicSeconds() > deadline) return -1;
       ReadUntil("\x01never", 10);  // keeps the terminal drained
     }
     status_ =
@@ -136,12 +131,12 @@ TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
 TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
   PtyChild child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();
-    long start = NowMs();
+    double start = MonotonicSeconds();
     bool first = platform->QueryCursor().has_value();
-    long waited = NowMs() - start;
+    double waited = MonotonicSeconds() - start;
     bool second = platform->QueryCursor().has_value();
     Say("first " + std::to_string(first) + " second " + std::to_string(second) +
-        " waited " + std::to_string(waited >= 150 && waited < 2000) + ".");
+        " waited " + std::to_string(waited >= 0.15 && waited < 2.0) + ".");
     return 0;
   });
   ASSERT_TRUE(child.started());

@@ -15,15 +15,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
-
-long NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // A child on a fresh pseudo-terminal running `body` with the real
 // platform, then exiting; its output is read as it comes.
@@ -53,12 +48,12 @@ class PtyChild {
 
   // Reads until `wanted` has come, for at most `ms` milliseconds.
   bool ReadUntil(const std::string& wanted, int ms) {
-    long deadline = NowMs() + ms;
+    double deadline = MonotonicSeconds() + ms / 1000.0;
     while (output_.find(wanted) == std::string::npos) {
-      long wait = deadline - NowMs();
+      int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
       if (wait <= 0) return false;
       struct pollfd ready = {master_, POLLIN, 0};
-      int n = poll(&ready, 1, static_cast<int>(wait));
+      int n = poll(&ready, 1, wait);
       if (n <= 0) continue;
       char buffer[4096];
       ssize_t got = read(master_, buffer, sizeof buffer);
