@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -42,8 +43,7 @@ class AreaRunTest : public ::testing::Test {
   void Configure(const std::string& purge, const std::string& first,
                  const std::string& second,
                  const std::string& board_root = "C:\\BBS") {
-    dir_.Write("c/BBS/KESTRANO.CFG",
-               board_root + "\r\n" + purge + "\r\n" + first + "\r\n" + second + "\r\n");
+    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText(board_root, purge, first, second));
   }
   void Areas(const std::vector<AreaSpec>& areas) { Database(MakeDatabase(areas)); }
   void Database(const std::string& bytes) {

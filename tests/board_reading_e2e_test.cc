@@ -8,24 +8,14 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
 
-const char kNoConfig[] =
-    "File Not Found - KESTRANO.CFG\r\n"
-    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\r\n";
-const char kNoDatabase[] = "File Not Found - FAREA.DAT\r\n";
-const char kNonNumeric[] =
-    "ERROR - Non Numeric Value entered on command line!\r\n";
 const char kAreaOneReport[] =
     "\r\nCreating LIST.TXT for File Area # 1 \r\nUploads\r\n";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Every LF of the output comes after a CR.
 bool LinesEndInCrLf(const std::string& text) {
@@ -35,7 +25,7 @@ bool LinesEndInCrLf(const std::string& text) {
 }
 
 std::string Configuration(const std::string& board_root) {
-  return board_root + "\r\nN\r\ntrue\r\ntrue\r\n";
+  return ConfigurationText(board_root, "N", "true", "true");
 }
 
 // The host path as a DOS path on the default map, where C is "/".

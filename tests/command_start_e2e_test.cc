@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/temp_board.h"
 
 extern char** environ;
@@ -126,7 +127,7 @@ class CommandStartTest : public ::testing::Test {
     board_ = dir_.MakeDirectory("c/BBS");
   }
   void Configure(const std::string& first, const std::string& second) {
-    dir_.Write("c/BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\n" + first + "\r\n" + second + "\r\n");
+    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "N", first, second));
   }
   void Areas(const std::vector<AreaSpec>& areas) {
     dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/temp_board.h"
 
 extern char** environ;
@@ -188,7 +189,7 @@ class InterruptTest : public ::testing::Test {
     chmod(recorder_.c_str(), 0755);
   }
   void Board(const std::string& first, int areas) {
-    dir_.Write("c/BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\n" + first + "\r\nSECOND\r\n");
+    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "N", first, "SECOND"));
     std::vector<AreaSpec> specs;
     for (int i = 1; i <= areas; ++i)
       specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\AREA",

@@ -20,17 +20,11 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
-
-const char kNoConfig[] =
-    "File Not Found - KESTRANO.CFG\r\n"
-    "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\r\n";
-const char kNoDatabase[] = "File Not Found - FAREA.DAT\r\n";
-const char kNonNumeric[] =
-    "ERROR - Non Numeric Value entered on command line!\r\n";
 
 // A COMSPEC that logs "working directory|line", and with SAY set then says
 // what it ran on standard output (which may be a closed pipe by then).
@@ -38,11 +32,6 @@ const char kRecorder[] =
     "#!/bin/sh\n"
     "printf '%s|%s\\n' \"$PWD\" \"$2\" >> \"$LOG\"\n"
     "if [ -n \"$SAY\" ]; then echo \"ran $2\"; fi\n";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;
@@ -82,8 +71,7 @@ class RobustnessTest : public ::testing::Test {
   void Configure(const std::string& first = "FIRST",
                  const std::string& second = "SECOND",
                  const std::string& purge = "N") {
-    dir_.Write("c/BBS/KESTRANO.CFG",
-               "C:\\BBS\r\n" + purge + "\r\n" + first + "\r\n" + second + "\r\n");
+    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", purge, first, second));
   }
   std::string ConfigPath() const { return board_ + "/KESTRANO.CFG"; }
   std::string DatabasePath() const { return board_ + "/MWORK/FAREA.DAT"; }
