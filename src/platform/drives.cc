@@ -218,7 +218,7 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
     }
     std::optional<std::string> host_name;
     if (look_up && missing_from == std::string::npos) {
-      host_name = FindName(HostPath(walk.base, walk.names), name);
+      host_name = FindName(walk.Host(), name);
       if (!host_name) missing_from = walk.names.size();
     }
     walk.names.push_back(host_name ? *host_name : name);
@@ -226,11 +226,13 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
   return walk;
 }
 
+std::string Drives::Walk::Host() const { return HostPath(base, names); }
+
 std::optional<std::string> Drives::Resolve(const std::string& dos_path) const {
   std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true,
                                     /*look_up=*/true);
   if (!walk) return std::nullopt;
-  return HostPath(walk->base, walk->names);
+  return walk->Host();
 }
 
 std::optional<std::string> Drives::ResolveAsWritten(
@@ -238,7 +240,7 @@ std::optional<std::string> Drives::ResolveAsWritten(
   std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true,
                                     /*look_up=*/false);
   if (!walk) return std::nullopt;
-  return HostPath(walk->base, walk->names);
+  return walk->Host();
 }
 
 std::optional<std::string> Drives::FindName(const std::string& host_directory,
@@ -292,12 +294,12 @@ bool Drives::ChangeDirectory(const std::string& dos_path,
   std::optional<Walk> walk =
       Follow(dos_path, /*from_process=*/false, /*look_up=*/false);
   if (!walk) return false;
-  std::string host = HostPath(walk->base, walk->names);
+  std::string host = walk->Host();
   int error = enter(host);
   if (error == ENOENT) {
     std::optional<Walk> found =
         Follow(dos_path, /*from_process=*/false, /*look_up=*/true);
-    std::string found_host = HostPath(found->base, found->names);
+    std::string found_host = found->Host();
     if (found_host != host) {
       error = enter(found_host);
       walk = std::move(found);

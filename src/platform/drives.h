@@ -116,6 +116,8 @@ class Drives {
     char letter = 'C';
     std::string base;
     std::vector<std::string> names;
+    // The host path: the names one below the other from `base`.
+    std::string Host() const;
   };
   // Follows a DOS path.  `from_process` makes a path relative to the current
   // drive start in the process's working directory while that is left
