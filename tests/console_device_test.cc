@@ -2,7 +2,6 @@
 // cursor position question, the key prompt, and putting the terminal back
 // when the program is ended by a signal.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -19,6 +18,7 @@
 
 #include "platform/input_mode.h"
 #include "platform/platform.h"
+#include "support/pty_run.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
 
@@ -62,20 +62,7 @@ class PtyChild {
   // Reads what the child writes until `wanted` is among it, or for at most
   // `ms` milliseconds.  Whether it came.
   bool ReadUntil(const std::string& wanted, int ms) {
-    double deadline = MonotonicSeconds() + ms / 1000.0;
-    while (output_.find(wanted) == std::string::npos) {
-      int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-      if (wait <= 0) return false;
-      struct pollfd ready = {master_, POLLIN, 0};
-      int n = poll(&ready, 1, wait);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) continue;
-      char buffer[4096];
-      ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) return output_.find(wanted) != std::string::npos;
-      output_.append(buffer, static_cast<size_t>(got));
-    }
-    return true;
+    return ReadPtyUntil(master_, output_, wanted, ms);
   }
   void Type(const std::string& keys) {
     (void)!write(master_, keys.data(), keys.size());

@@ -2,19 +2,18 @@
 // whatever has been gathered is out before the program waits for a key and
 // before the terminal is asked where its cursor stands.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/pty_run.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -48,19 +47,7 @@ class PtyChild {
 
   // Reads until `wanted` has come, for at most `ms` milliseconds.
   bool ReadUntil(const std::string& wanted, int ms) {
-    double deadline = MonotonicSeconds() + ms / 1000.0;
-    while (output_.find(wanted) == std::string::npos) {
-      int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-      if (wait <= 0) return false;
-      struct pollfd ready = {master_, POLLIN, 0};
-      int n = poll(&ready, 1, wait);
-      if (n <= 0) continue;
-      char buffer[4096];
-      ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      output_.append(buffer, static_cast<size_t>(got));
-    }
-    return true;
+    return ReadPtyUntil(master_, output_, wanted, ms);
   }
   void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
 

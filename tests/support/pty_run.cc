@@ -129,4 +129,20 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   return result;
 }
 
+bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,
+                  int ms) {
+  double deadline = MonotonicSeconds() + ms / 1000.0;
+  while (output.find(wanted) == std::string::npos) {
+    int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
+    if (wait <= 0) return false;
+    struct pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, wait) <= 0) continue;
+    char buffer[4096];
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    output.append(buffer, static_cast<size_t>(got));
+  }
+  return true;
+}
+
 }  // namespace kestrano

@@ -40,6 +40,11 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options = {});
 
+// Reads what comes on the pseudo-terminal `master` onto `output` until
+// `wanted` is among it, or for at most `ms` milliseconds.  Whether it came.
+bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,
+                  int ms);
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
