@@ -19,7 +19,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fuzz/fuzz_platform.h"
 #include "platform/interpreter.h"
@@ -76,24 +75,8 @@ void Restore() {
   for (const auto& link : kLinks) (void)!symlink(link[1], (tree + "/" + link[0]).c_str());
 }
 
-void RemoveTree() {
-  if (tree.empty()) return;
-  std::string command = "rm -rf '" + tree + "'";
-  if (std::system(command.c_str()) != 0) return;
-}
-
 void MakeTree() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") +
-                        "/kestrano-fuzz-commands-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  Check(mkdtemp(buffer.data()) != nullptr, "mkdtemp");
-  char* real = realpath(buffer.data(), nullptr);
-  Check(real != nullptr, "realpath");
-  tree = real;
-  std::free(real);
-  std::atexit(RemoveTree);
+  tree = MakeTempTree("kestrano-fuzz-commands");
   Restore();
   // What the interpreter reports goes to standard error, and CD alone
   // prints: both go nowhere here.

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -28,12 +27,6 @@ namespace {
 
 std::string tree;  // the tree's host directory
 
-void RemoveTree() {
-  if (tree.empty()) return;
-  std::string command = "rm -rf '" + tree + "'";
-  if (std::system(command.c_str()) != 0) std::perror("rm");
-}
-
 void Make(const std::string& relative) {
   std::string path = tree + "/" + relative;
   if (path.back() == '/') {
@@ -45,17 +38,7 @@ void Make(const std::string& relative) {
 }
 
 void MakeTree() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") +
-                        "/kestrano-fuzz-drives-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  Check(mkdtemp(buffer.data()) != nullptr, "mkdtemp");
-  char* real = realpath(buffer.data(), nullptr);
-  Check(real != nullptr, "realpath");
-  tree = real;
-  std::free(real);
-  std::atexit(RemoveTree);
+  tree = MakeTempTree("kestrano-fuzz-drives");
   for (const char* entry :
        {"c/BBS/MWORK/", "c/bbs/", "c/Bbs/files/", "c/Files/Sub/",
         "c/BBS/MWORK/FAREA.DAT", "c/BBS/FILES.BK$", "c/bbs/files.bk$",

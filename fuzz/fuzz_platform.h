@@ -76,6 +76,11 @@ class FuzzPlatform : public Platform {
 // readability of the seeds (a file length, where reads fail).
 uint64_t InputHash(const uint8_t* data, size_t size);
 
+// Makes a fresh directory under $TMPDIR (or /tmp) whose name starts with
+// `prefix`, removed with all it holds when the process exits, and returns
+// its real path.  One such directory per process.
+std::string MakeTempTree(const char* prefix);
+
 // Stops the run as a finding when `condition` is false.
 void Check(bool condition, const char* what);
 
