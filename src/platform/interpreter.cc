@@ -29,8 +29,7 @@ std::string_view TrimBlanks(std::string_view text) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsShellPlain(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-    return true;
+  if (IsLetter(c) || (c >= '0' && c <= '9')) return true;
   switch (c) {
     case '%':
     case '+':
