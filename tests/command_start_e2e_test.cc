@@ -22,26 +22,8 @@
 #include "support/board_files.h"
 #include "support/temp_board.h"
 
-extern char** environ;
-
 namespace kestrano {
 namespace {
-
-// The environment RunProgram gives a program: this process's, without the
-// names in `set` and `unset`, then `set`.
-std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
-                                     const std::vector<std::string>& unset) {
-  std::vector<std::string> entries;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    bool drop = set.count(name) != 0;
-    for (const std::string& u : unset) drop = drop || u == name;
-    if (!drop) entries.push_back(entry);
-  }
-  for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
-  return entries;
-}
 
 // Runs kestrano with `args` in `directory`, with `set` in the environment
 // and COMSPEC unset, its output thrown away, started with exactly the
@@ -50,15 +32,11 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& s
 int RunWithSignals(const std::vector<std::string>& args, const std::string& directory,
                    const std::map<std::string, std::string>& set,
                    std::initializer_list<int> blocked, std::initializer_list<int> ignored) {
-  std::vector<std::string> env_strings = Environment(set, {"COMSPEC"});
-  std::vector<char*> envp;
-  for (std::string& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> env_strings = ChildEnvironment(set, {"COMSPEC"});
+  std::vector<char*> envp = NullTerminated(env_strings);
   std::vector<std::string> arg_strings = {KestranoBinary()};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : arg_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(arg_strings);
 
   pid_t pid = fork();
   if (pid < 0) return -1;
@@ -223,7 +201,7 @@ TEST_F(CommandStartTest, CommandsGetTheEnvironmentWithPwdNamingEachDirectoryEnte
 
   // Everything else as the program got it, in the same order.
   std::vector<std::string> expected;
-  for (const std::string& entry : Environment(options.set, {"COMSPEC"}))
+  for (const std::string& entry : ChildEnvironment(options.set, {"COMSPEC"}))
     if (entry.compare(0, 4, "PWD=") != 0) expected.push_back(entry);
   const std::pair<const char*, std::string> areas[] = {
       {"c/BBS/FILES/A1/ENV", link + "/BBS/FILES/A1"},

@@ -57,14 +57,10 @@ PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directo
   }
   env_strings.push_back("TERM=xterm-256color");
   for (const auto& [name, value] : set) env_strings.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = NullTerminated(env_strings);
   std::vector<std::string> arg_strings = {KestranoBinary()};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : arg_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(arg_strings);
 
   PtyRun run;
   int go[2];

@@ -75,6 +75,27 @@ bool TempDir::Exists(const std::string& relative) const {
   return lstat((std::filesystem::path(path_) / relative).c_str(), &status) == 0;
 }
 
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& set,
+                                          const std::vector<std::string>& unset) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool drop = set.count(name) != 0;
+    for (const std::string& u : unset) drop = drop || u == name;
+    if (!drop) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 RunResult RunProgram(const std::string& program,
                      const std::vector<std::string>& args,
                      const RunOptions& options) {
@@ -83,24 +104,11 @@ RunResult RunProgram(const std::string& program,
       pipe2(in_pipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    bool drop = options.set.count(name) != 0;
-    for (const std::string& u : options.unset) drop = drop || u == name;
-    if (!drop) env_strings.push_back(entry);
-  }
-  for (const auto& [name, value] : options.set)
-    env_strings.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> env_strings = ChildEnvironment(options.set, options.unset);
+  std::vector<char*> envp = NullTerminated(env_strings);
   std::vector<std::string> arg_strings = {program};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : arg_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(arg_strings);
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");

@@ -47,6 +47,14 @@ struct RunOptions {
   bool detach_terminal = true;
 };
 
+// The environment RunProgram gives a program: this process's, without the
+// names in `set` and `unset`, then `set`.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& set,
+                                          const std::vector<std::string>& unset);
+
+// Pointers to `strings`, then a null one, as execve takes them.
+std::vector<char*> NullTerminated(std::vector<std::string>& strings);
+
 // Runs `program` with `args` (argv[1] on), standard output and error caught
 // through pipes; kills it when it outlives the timeout.
 RunResult RunProgram(const std::string& program,
