@@ -125,9 +125,9 @@ class CommandStartTest : public ::testing::Test {
 };
 
 TEST_F(CommandStartTest, CommandsStartWithTheStartMaskAndNothingCaughtOrIgnored) {
-  // The program catches SIGINT, SIGQUIT, SIGTERM and SIGHUP and ignores
-  // SIGPIPE for itself, and holds every signal back while it starts a
-  // command: the command gets none of that.  What was blocked or ignored
+  // The program catches SIGINT, SIGQUIT, SIGTERM, SIGHUP and SIGPIPE, and
+  // holds every signal back while it starts a command: the command gets
+  // none of that.  What was blocked or ignored
   // when the program started stays so.
   struct Case {
     const char* name;

@@ -186,7 +186,7 @@ TEST(ConsoleDeviceTest, BackgroundRunNeitherAsksNorWaitsForAKey) {
 TEST(ConsoleDeviceTest, SignalPutsTheTerminalBack) {
   PtyChild child([]() -> int {
     std::unique_ptr<Platform> platform = ChildPlatform();
-    InputModeChange mode(STDIN_FILENO, 1, false);
+    InputModeChange mode(STDIN_FILENO, 1, 0, false);
     platform->SetTerminalRestore("\x1b[?25h");
     Say("\x1b[?25lready.");
     for (;;) pause();

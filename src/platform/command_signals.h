@@ -31,13 +31,13 @@ namespace kestrano {
 // one sent by a process is let pass.
 void EnterCommand();
 
-// Holds back every signal, saving the mask in `before`: a child of vfork
-// shares the program's memory and must never run the program's handlers.
+// Holds back every signal, saving the mask in `before`, until the program
+// knows the command's pid.
 void HoldSignals(sigset_t* before);
 
-// In the child of vfork, before the exec: the default action for every
-// signal the program caught or ignored, and the signal mask the program
-// started with.  Async-signal-safe; touches no memory but its own stack.
+// In the child of vfork, before the exec: the signal mask the program
+// started with.  A signal let through then ends the child as its default
+// action would.  Async-signal-safe; touches no memory but its own stack.
 void PrepareChildSignals();
 
 // Call once the command is started (`child`, or -1 when it could not be),

@@ -1,45 +1,46 @@
+// The mode is read and set with the kernel's own requests (TCGETS and
+// TCSETS), one system call each: the C library's tcsetattr reads the mode
+// back around every change, which a question asked once per area pays for
+// four times over.
 #include "platform/input_mode.h"
 
+#include <asm/termbits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace kestrano {
 namespace {
 
-// The mode to put back, and the terminal it belongs to (-1: none).  Set
-// before the mode is changed, so a signal in between finds it.
+// The mode to put back, the terminal it belongs to (-1: none) and the
+// signal mask from before the change.  Set before the mode is changed, so a
+// signal in between finds them.
 struct termios saved_mode;
+sigset_t saved_mask;
 volatile sig_atomic_t saved_fd = -1;
-
-// Sets a terminal's mode.  SIGTTOU is held back meanwhile: should the
-// program have been put in the background, putting the mode back must not
-// stop it.
-void SetMode(int fd, const struct termios& mode) {
-  sigset_t hold, before;
-  sigemptyset(&hold);
-  sigaddset(&hold, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &hold, &before);
-  tcsetattr(fd, TCSANOW, &mode);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-}
 
 }  // namespace
 
 bool InForeground(int fd) {
-  pid_t group = tcgetpgrp(fd);
-  return group != -1 && group == getpgrp();
+  pid_t group = -1;
+  return ioctl(fd, TIOCGPGRP, &group) == 0 && group == getpgrp();
 }
 
-InputModeChange::InputModeChange(int fd, cc_t min_bytes, bool signal_keys) {
+InputModeChange::InputModeChange(int fd, unsigned char min_bytes,
+                                 unsigned char tenths, bool signal_keys) {
   struct termios mode;
-  if (saved_fd >= 0 || tcgetattr(fd, &mode) != 0) return;
+  if (saved_fd >= 0 || ioctl(fd, TCGETS, &mode) != 0) return;
+  sigset_t hold;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &hold, &saved_mask);
   saved_mode = mode;
   saved_fd = fd;
   mode.c_lflag &= ~(ICANON | ECHO);
   if (!signal_keys) mode.c_lflag &= ~ISIG;
   mode.c_cc[VMIN] = min_bytes;
-  mode.c_cc[VTIME] = 0;
-  SetMode(fd, mode);
+  mode.c_cc[VTIME] = min_bytes == 0 ? tenths : 0;
+  ioctl(fd, TCSETS, &mode);
   changed_ = true;
 }
 
@@ -50,8 +51,9 @@ InputModeChange::~InputModeChange() {
 void RestoreInputMode() {
   int fd = saved_fd;
   if (fd < 0) return;
-  SetMode(fd, saved_mode);
+  ioctl(fd, TCSETS, &saved_mode);
   saved_fd = -1;
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
 }
 
 }  // namespace kestrano

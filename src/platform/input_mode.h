@@ -3,8 +3,6 @@
 #ifndef KESTRANO_PLATFORM_INPUT_MODE_H_
 #define KESTRANO_PLATFORM_INPUT_MODE_H_
 
-#include <termios.h>
-
 namespace kestrano {
 
 // Whether this process is in the foreground process group of terminal
@@ -12,12 +10,19 @@ namespace kestrano {
 // stopped.
 bool InForeground(int fd);
 
-// Input without line editing and without echo while it lives; a read
-// returns once `min_bytes` bytes have come (0: at once).  With
-// `signal_keys` off, the interrupt and suspend keys are keys like others.
+// Input without line editing and without echo while it lives.  A read
+// returns once `min_bytes` bytes have come, or, with `min_bytes` 0, once
+// one byte has come or `tenths` tenths of a second have passed (0: at
+// once).  With `signal_keys` off, the interrupt and suspend keys are keys
+// like others.
+//
+// While the change is in force SIGTTOU is held back, so that neither the
+// change nor putting the mode back can stop the program, should it have
+// been put in the background meanwhile.
 class InputModeChange {
  public:
-  InputModeChange(int fd, cc_t min_bytes, bool signal_keys);
+  InputModeChange(int fd, unsigned char min_bytes, unsigned char tenths,
+                  bool signal_keys);
   ~InputModeChange();
   InputModeChange(const InputModeChange&) = delete;
   InputModeChange& operator=(const InputModeChange&) = delete;
@@ -29,8 +34,8 @@ class InputModeChange {
   bool changed_ = false;
 };
 
-// Puts back a mode that an InputModeChange still holds changed.  Safe to
-// call from a signal handler.
+// Puts back a mode that an InputModeChange still holds changed, and the
+// signal mask from before it.  Safe to call from a signal handler.
 void RestoreInputMode();
 
 }  // namespace kestrano

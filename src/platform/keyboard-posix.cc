@@ -1,4 +1,5 @@
 // The keyboard, for the key prompt of a fatal stop.
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ void PosixPlatform::WaitForKey() {
   int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : terminal_fd_;
   if (fd < 0 || !InForeground(fd)) return;
   // Every key counts, the interrupt key too; none is echoed.
-  InputModeChange mode(fd, 1, false);
+  InputModeChange mode(fd, 1, 0, false);
   if (!mode.changed()) return;
   // Keys typed before the prompt could be read are not the answer.
   Pause(100);

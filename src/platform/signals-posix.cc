@@ -22,11 +22,15 @@
 //
 // The command is started with vfork, and every signal is held back from
 // just before the vfork until the program knows the child's pid
-// (HoldSignals .. CommandStarted), because the child borrows the program's
-// memory until its exec and must never run the program's handlers.  The
-// child sets the default action for each signal the program changed, and
-// only then takes the program's start mask, so that a signal pending in the
-// child acts on the child alone.  What becomes of a terminal SIGINT (or
+// (HoldSignals .. CommandStarted).  The child borrows the program's memory
+// until its exec, and only takes the program's start mask there.  A signal
+// pending in it then may reach one of the program's handlers in the child;
+// every handler first tells which process it runs in, and in the child it
+// only acts as the default action would, so the signal acts on the child
+// alone and the program's memory is not touched.  The exec puts back the
+// default action for every signal the program catches, which is why a
+// broken pipe is caught (and passed over) rather than ignored: an ignored
+// signal would stay ignored in the command.  What becomes of a terminal SIGINT (or
 // SIGQUIT) that comes while signals are held:
 //   - before the vfork: only the program has it; once let through, its
 //     handler finds the state kStarting and keeps it, and CommandStarted
@@ -59,9 +63,7 @@ enum CommandState : sig_atomic_t { kNoCommand, kStarting, kRunning };
 
 sigset_t start_mask;  // the signal mask the program started with
 sigset_t every_signal;
-// The signals set away from their default here, as a list for the child.
-int changed[8];
-int changed_count = 0;
+pid_t program_pid = 0;
 volatile sig_atomic_t command_state = kNoCommand;
 volatile sig_atomic_t running_child = 0;  // the command's pid, or 0
 // A SIGINT or SIGQUIT from the terminal that the command may not have had.
@@ -75,8 +77,24 @@ bool StillRunning(pid_t child) {
          info.si_pid == 0;
 }
 
+// In a child of vfork, before its exec, a caught signal acts as its
+// default action would: it ends the child.  Makes system calls only.
+void ActInChild(int signal_number) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  kill(getpid(), signal_number);
+  _exit(128 + signal_number);
+}
+
 // SIGTERM and SIGHUP, and SIGINT and SIGQUIT while no command is there.
 void OnRunEndingSignal(int signal_number) {
+  if (getpid() != program_pid) ActInChild(signal_number);
   pid_t child = running_child;
   if (child > 0 && StillRunning(child)) {
     // The command gets the signal too, and the program leaves nothing
@@ -90,6 +108,7 @@ void OnRunEndingSignal(int signal_number) {
 }
 
 void OnInterrupt(int signal_number, siginfo_t* info, void*) {
+  if (getpid() != program_pid) ActInChild(signal_number);
   CommandState state = static_cast<CommandState>(command_state);
   if (state == kNoCommand) OnRunEndingSignal(signal_number);
   if (info == nullptr || info->si_code <= 0) return;  // sent by a process
@@ -100,9 +119,13 @@ void OnInterrupt(int signal_number, siginfo_t* info, void*) {
   interrupt_pending = signal_number;
 }
 
-void SetAction(int signal_number, void (*handler)(int)) {
+// A broken pipe: the write that met it fails, and that is all.
+void OnBrokenPipe(int) {}
+
+void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
+  action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   // One handler at a time: the others wait until the program has ended.
   for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
@@ -129,7 +152,7 @@ bool IsIgnored(int signal_number) {
 void PosixPlatform::InstallSignalHandling() {
   sigprocmask(SIG_SETMASK, nullptr, &start_mask);
   sigfillset(&every_signal);
-  changed_count = 0;
+  program_pid = getpid();
   // A signal ignored from the start (nohup, a background job) stays
   // ignored, for the program and for its commands.
   for (int signal_number : kRunEndingSignals) {
@@ -138,12 +161,8 @@ void PosixPlatform::InstallSignalHandling() {
       SetInfoAction(signal_number, OnInterrupt);
     else
       SetAction(signal_number, OnRunEndingSignal);
-    changed[changed_count++] = signal_number;
   }
-  if (!IsIgnored(SIGPIPE)) {
-    SetAction(SIGPIPE, SIG_IGN);
-    changed[changed_count++] = SIGPIPE;
-  }
+  if (!IsIgnored(SIGPIPE)) SetAction(SIGPIPE, OnBrokenPipe, SA_RESTART);
 }
 
 void EnterCommand() {
@@ -155,15 +174,7 @@ void HoldSignals(sigset_t* before) {
   sigprocmask(SIG_SETMASK, &every_signal, before);
 }
 
-void PrepareChildSignals() {
-  // execve would reset the caught ones by itself, but a signal let through
-  // before it must not find the program's handler here.
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int i = 0; i < changed_count; ++i) sigaction(changed[i], &action, nullptr);
-  sigprocmask(SIG_SETMASK, &start_mask, nullptr);
-}
+void PrepareChildSignals() { sigprocmask(SIG_SETMASK, &start_mask, nullptr); }
 
 void CommandStarted(pid_t child, const sigset_t& before) {
   // Known before any signal is let through, so that SIGTERM and SIGHUP

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -147,7 +148,8 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     output_is_controlling_ =
         output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
   if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
-  InputModeChange mode(terminal_fd_, 0, true);
+  // A read waits for the answer's first byte at most that long itself.
+  InputModeChange mode(terminal_fd_, 0, kAnswerMilliseconds / 100, true);
   if (!mode.changed()) return std::nullopt;
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
@@ -160,20 +162,14 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   }
   std::string input;
   long deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
-  for (;;) {
-    long wait = deadline - MonotonicMilliseconds();
-    if (wait <= 0) break;
-    struct pollfd answer = {terminal_fd_, POLLIN, 0};
-    int ready = poll(&answer, 1, static_cast<int>(wait));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+  do {
     char buffer[64];
     ssize_t got = read(terminal_fd_, buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) break;
+    if (got <= 0) break;  // nothing within the time, or no terminal
     input.append(buffer, static_cast<size_t>(got));
     if (std::optional<CursorPosition> at = FindReport(input)) return at;
-  }
+  } while (MonotonicMilliseconds() < deadline);
   terminal_silent = true;
   return std::nullopt;
 }
