@@ -5,21 +5,32 @@
  * two commands with the list-file name as their argument, and the deletion
  * of FILES.BK$.  It checks nothing beyond what keeps it correct.
  *
- * When standard output is a terminal (decided once, at start), the floor
- * also takes the cursor over after the commands, as a program must that
- * writes after them: each area's write begins with a cursor position
- * question (ESC [ 6 n; the first one is the question at start), and the
- * answer is read back from the controlling terminal before the commands
- * run.  For the answer the terminal is switched to non-canonical input
- * without echo, with a 200 ms timeout in the read itself (VMIN 0, VTIME 2),
- * and switched back at once, so that the commands find it as the user had
- * it; and it asks only from the terminal's foreground process group.  A
- * terminal that does not answer is not asked again.
+ * When standard output is a terminal (decided once, at start), the report
+ * goes into the screen's scrolling window, every row but the last, as
+ * kestrano's does: a line end in the window's bottom row scrolls the window
+ * alone, and the last row is never scrolled.  Which a line end needs
+ * depends on the row the commands left the cursor in, so the floor takes
+ * the cursor over before each report: it writes the cursor position
+ * question (ESC [ 6 n), reads the answer from the controlling terminal,
+ * and only then lays the report out and writes it.  For the answer the
+ * terminal is switched to non-canonical input without echo, with a 200 ms
+ * timeout in the read itself (VMIN 0, VTIME 2), and switched back at once,
+ * so that the commands find it as the user had it; it asks only from the
+ * terminal's foreground process group.  A terminal that does not answer is
+ * not asked again; the cursor is then taken to stand in the window's bottom
+ * row.  The screen size is read once, at start.
  *
- *   floor DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2
+ * With -1, the floor instead sends the question in the same write as the
+ * report, in front of it, and reads the answer afterwards: one write less
+ * per area, but the report is written before the row is known, with plain
+ * line ends, which scroll the whole screen; it does less than the same
+ * work, and shows what waiting for the answer costs.
+ *
+ *   floor [-1] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2
  *
  * DRIVE_DIRECTORY is the host directory of the areas' drive: an area path
- * "C:\BBS\FILES\A00001" becomes DRIVE_DIRECTORY/BBS/FILES/A00001. */
+ * "C:\BBS\FILES\A00001" becomes DRIVE_DIRECTORY/BBS/FILES/A00001.  The
+ * area's report lines are taken to fit the screen's width. */
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -40,6 +51,8 @@ enum { kRecordSize = 512, kNameAt = 6, kNameSize = 41, kPathAt = 47,
 static int terminal = -1;
 static struct termios user_mode, answer_mode;
 static pid_t group;
+static int rows = 25;       /* the screen's; the window is rows 1 to rows-1 */
+static int one_write = 0;   /* -1 */
 
 /* Opens the controlling terminal for the cursor questions when standard
  * output is a terminal. */
@@ -56,6 +69,9 @@ static void OpenTerminal(void) {
   answer_mode.c_cc[VMIN] = 0;
   answer_mode.c_cc[VTIME] = 2;
   group = getpgrp();
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= 2)
+    rows = size.ws_row;
 }
 
 /* Sets the terminal's mode with one system call: the kernel's TCSETS, which
@@ -64,36 +80,93 @@ static void SetMode(int fd, const struct termios* mode) {
   ioctl(fd, TCSETS, mode);
 }
 
-/* Writes the area's report, which begins kQuestionSize bytes into the
- * buffer, so that on a terminal the cursor question can go before it in the
- * same write.  The answer is read before the function returns. */
 static const char kQuestion[] = "\033[6n";
 enum { kQuestionSize = sizeof kQuestion - 1 };
 
-static void Report(char* buffer, size_t length) {
-  int fd = terminal;
-  int ask = fd >= 0 && tcgetpgrp(fd) == group;
-  char* bytes = buffer + kQuestionSize;
-  if (ask) {
-    SetMode(fd, &answer_mode);
-    bytes = buffer;
-    memcpy(bytes, kQuestion, kQuestionSize);
-    length += kQuestionSize;
-  }
-  ssize_t written = write(STDOUT_FILENO, bytes, length);
-  (void)written; /* a refused write changes nothing of the work */
-  if (!ask) return;
+/* Reads the answer to a cursor position question: the row, or 0 when the
+ * terminal did not answer (it is then asked no more). */
+static int ReadAnswer(int fd) {
   char answer[64];
+  size_t have = 0;
   for (;;) {
-    ssize_t got = read(fd, answer, sizeof answer);
-    if (got > 0 && memchr(answer, 'R', (size_t)got) != NULL) break;
+    ssize_t got = read(fd, answer + have, sizeof answer - 1 - have);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      terminal = -1; /* no answer: ask no more */
-      break;
+      terminal = -1;
+      return 0;
     }
+    have += (size_t)got;
+    answer[have] = '\0';
+    char* report = strchr(answer, '\033');
+    if (report != NULL && strchr(report, 'R') != NULL) return atoi(report + 2);
+    if (have == sizeof answer - 1) have = 0;
   }
+}
+
+/* Asks where the cursor stands; the row, or 0 when it is not known. */
+static int AskRow(void) {
+  int fd = terminal;
+  if (fd < 0 || tcgetpgrp(fd) != group) return 0;
+  SetMode(fd, &answer_mode);
+  ssize_t written = write(STDOUT_FILENO, kQuestion, kQuestionSize);
+  (void)written;
+  int row = ReadAnswer(fd);
   SetMode(fd, &user_mode);
+  return row;
+}
+
+/* Appends a line end in the scrolling window to `out` for the cursor in
+ * `*row`: the next row, or in the window's bottom row (or below it) the
+ * window scrolled up and the cursor in column 1 of its bottom row. */
+static size_t LineEnd(char* out, int* row) {
+  int bottom = rows - 1;
+  if (*row < bottom) {
+    ++*row;
+    memcpy(out, "\r\n", 2);
+    return 2;
+  }
+  *row = bottom;
+  return (size_t)sprintf(out, "\033[1;%dr\033[%d;1H\033D\033[r\033[%d;1H", bottom,
+                         bottom, bottom);
+}
+
+/* Writes the area's report.  Redirected: as it is.  On a terminal: laid
+ * out in the scrolling window for the row the cursor stands in. */
+static void Report(const char* list_file, long area, const char* name) {
+  char report[1024];
+  size_t n = 0;
+  if (terminal < 0 || one_write) {
+    int fd = terminal;
+    int ask = fd >= 0 && tcgetpgrp(fd) == group;
+    if (ask) {
+      SetMode(fd, &answer_mode);
+      memcpy(report, kQuestion, kQuestionSize);
+      n = kQuestionSize;
+    }
+    n += (size_t)sprintf(report + n,
+                         "\r\n\033[0;36;40mCreating %s for File Area #"
+                         "\033[0;96;40m %ld \r\n%s\r\n",
+                         list_file, area, name);
+    ssize_t written = write(STDOUT_FILENO, report, n);
+    (void)written; /* a refused write changes nothing of the work */
+    if (ask) {
+      ReadAnswer(fd);
+      SetMode(fd, &user_mode);
+    }
+    return;
+  }
+  int row = AskRow();
+  if (row < 1) row = rows - 1;
+  if (row >= rows) n += LineEnd(report + n, &row); /* below the window */
+  n += LineEnd(report + n, &row);
+  n += (size_t)sprintf(report + n,
+                       "\033[0;36;40mCreating %s for File Area #\033[0;96;40m %ld ",
+                       list_file, area);
+  n += LineEnd(report + n, &row);
+  n += (size_t)sprintf(report + n, "%s", name);
+  n += LineEnd(report + n, &row);
+  ssize_t written = write(STDOUT_FILENO, report, n);
+  (void)written;
 }
 
 /* Starts a command and waits for it.  vfork and execve are the cheapest
@@ -115,8 +188,13 @@ static void Run(const char* command, char* list_file) {
 }
 
 int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], "-1") == 0) {
+    one_write = 1;
+    ++argv;
+    --argc;
+  }
   if (argc != 5) {
-    fprintf(stderr, "usage: floor DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2\n");
+    fprintf(stderr, "usage: floor [-1] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2\n");
     return 2;
   }
   int fd = open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -152,13 +230,7 @@ int main(int argc, char** argv) {
     if (strnlen(list_file, kFieldSize) == kFieldSize ||
         strnlen(name, kNameSize) == kNameSize)
       continue;
-    char report[512];
-    int report_length = snprintf(report + kQuestionSize,
-                                 sizeof report - kQuestionSize,
-                                 "\r\n\033[0;36;40mCreating %s for File Area #"
-                                 "\033[0;96;40m %ld \r\n%s\r\n",
-                                 list_file, area, name);
-    Report(report, (size_t)report_length);
+    Report(list_file, area, name);
     Run(argv[3], list_file);
     Run(argv[4], list_file);
     unlink("FILES.BK$");

@@ -233,7 +233,8 @@ def main():
         times = read_rounds(results, areas)
         out.line()
         out.line(f"== {areas} areas (each round: one run of each, order rotated)")
-        for name in ("floor", "kestrano", "floor/tty", "kestrano/tty", "shell loop"):
+        for name in ("floor", "kestrano", "floor/tty", "floor/tty/1w", "kestrano/tty",
+                     "shell loop"):
             if name in times:
                 out.line(f"  {name:13s} {format_spread(times[name], 3, ' s')}")
         pairs = [("kestrano", "floor", "redirected"),
@@ -251,6 +252,11 @@ def main():
             out.target(mean <= TARGET_FLOOR_RATIO,
                        f"kestrano/floor {output} at {areas} areas: {mean:.3f} "
                        f"(at most {TARGET_FLOOR_RATIO})")
+        if "kestrano/tty" in times and "floor/tty/1w" in times:
+            ratios = [k / f for k, f in zip(times["kestrano/tty"], times["floor/tty/1w"])]
+            out.line(f"  kestrano/floor, terminal, against the floor that writes its "
+                     f"report with the question, before the row is known (no "
+                     f"target): {format_spread(ratios)}")
         for program, output in (("kestrano", "redirected"), ("kestrano/tty", "terminal")):
             if program not in times or "shell loop" not in times:
                 continue

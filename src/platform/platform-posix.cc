@@ -46,6 +46,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     command_environment_.push_back(*entry);
   }
   command_environment_.push_back(nullptr);
+  comspec_ = std::getenv("COMSPEC");
+  path_ = std::getenv("PATH");
 
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;

@@ -79,6 +79,10 @@ class PosixPlatform : public Platform {
   size_t pwd_index_ = static_cast<size_t>(-1);  // PWD's entry in it, if any
   std::string pwd_entry_;                       // "PWD=..." once changed
   bool pwd_checked_ = false;
+  // COMSPEC and PATH as the program found them (null: unset); the program
+  // never changes its environment.
+  const char* comspec_ = nullptr;
+  const char* path_ = nullptr;
 };
 
 }  // namespace kestrano

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -282,7 +281,7 @@ bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
 bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
                                    std::string* error) {
   char* const* environment = command_environment_.data();
-  if (const char* comspec = std::getenv("COMSPEC")) {
+  if (const char* comspec = comspec_) {
     int failed = StartAndWait({comspec}, {comspec, "/C", line}, environment);
     if (failed != 0)
       return Fail(std::string("command interpreter cannot be started: ") +
@@ -309,7 +308,7 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
       return true;
     case StartKind::kDirect: {
       // The shell and the C library search a missing PATH differently.
-      const char* path = std::getenv("PATH");
+      const char* path = path_;
       if (path == nullptr || path[0] == '\0') break;
       // Should it not start, the shell gets the line and says why, in its
       // own words, exactly as it would have.
