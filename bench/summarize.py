@@ -232,7 +232,7 @@ def main():
     for areas in (small, large):
         times = read_rounds(results, areas)
         out.line()
-        out.line(f"== {areas} areas (each round: one run of each, order rotated)")
+        out.line(f"== {areas} areas (each round: one run of each, each floor and kestrano back to back)")
         for name in ("floor", "kestrano", "floor/tty", "floor/tty/1w", "kestrano/tty",
                      "shell loop"):
             if name in times:
