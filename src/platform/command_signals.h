@@ -11,11 +11,9 @@
 // state they look at changes.  A command is started like this:
 //
 //   EnterCommand();
-//   sigset_t before;
-//   HoldSignals(&before);
 //   pid_t child = vfork();
-//   if (child == 0) { PrepareChildSignals(); execve(...); _exit(127); }
-//   CommandStarted(started ? child : -1, before);
+//   if (child == 0) { ChildStarted(); execve(...); _exit(127); }
+//   CommandStarted(started ? child : -1);
 //   ... waitpid ...
 //   LeaveCommand(status);
 #ifndef KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
@@ -31,20 +29,18 @@ namespace kestrano {
 // one sent by a process is let pass.
 void EnterCommand();
 
-// Holds back every signal, saving the mask in `before`, until the program
-// knows the command's pid.
-void HoldSignals(sigset_t* before);
+// First thing in the child of vfork, while the program waits in the vfork:
+// the child's pid goes where the program's handlers look for the command,
+// so that SIGTERM and SIGHUP reach it from the moment the program goes on;
+// then the child takes the signal mask the program started with.  A
+// signal that reaches the child before its exec ends it as its default
+// action would.  Async-signal-safe; writes nothing but that pid.
+void ChildStarted();
 
-// In the child of vfork, before the exec: the signal mask the program
-// started with.  A signal let through then ends the child as its default
-// action would.  Async-signal-safe; touches no memory but its own stack.
-void PrepareChildSignals();
-
-// Call once the command is started (`child`, or -1 when it could not be),
-// with the mask HoldSignals saved: the held signals are let through, and
+// Call once the command is started (`child`, or -1 when it could not be):
 // a SIGINT or SIGQUIT from the terminal that came before the command
 // existed goes on to it.
-void CommandStarted(pid_t child, const sigset_t& before);
+void CommandStarted(pid_t child);
 
 // Call with the command's wait status once it has ended (or -1 when it
 // never started).  Ends the program when the command ended by SIGINT or

@@ -84,11 +84,12 @@ std::vector<std::string> SearchPath(const std::string& name,
 
 // The child of vfork: it borrows the program's memory and stack until its
 // exec, so it only makes system calls, reads what the program prepared, and
-// leaves the error of the last exec in `exec_error`.
+// leaves its pid for the signal handlers and the error of the last exec in
+// `exec_error`.
 [[noreturn]] void ExecChild(const char* const* places, size_t count,
                             char* const* argv, char* const* environment,
                             volatile int* exec_error) {
-  PrepareChildSignals();
+  ChildStarted();
   int error = ENOENT;
   bool denied = false;
   for (size_t i = 0; i < count; ++i) {
@@ -120,8 +121,6 @@ int StartAndWait(const std::vector<std::string>& places,
   argv.push_back(nullptr);
 
   EnterCommand();
-  sigset_t before;
-  HoldSignals(&before);
   volatile int exec_error = 0;
   pid_t child = vfork();
   if (child == 0)
@@ -133,7 +132,7 @@ int StartAndWait(const std::vector<std::string>& places,
     }
     child = -1;
   }
-  CommandStarted(child, before);
+  CommandStarted(child);
   int status = -1;
   if (child > 0) {
     while (waitpid(child, &status, 0) < 0) {

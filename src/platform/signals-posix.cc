@@ -20,29 +20,29 @@
 // SIGTERM and SIGHUP end the program in every state; a command still
 // running gets the signal too and is waited for.
 //
-// The command is started with vfork, and every signal is held back from
-// just before the vfork until the program knows the child's pid
-// (HoldSignals .. CommandStarted).  The child borrows the program's memory
-// until its exec, and only takes the program's start mask there.  A signal
-// pending in it then may reach one of the program's handlers in the child;
-// every handler first tells which process it runs in, and in the child it
-// only acts as the default action would, so the signal acts on the child
-// alone and the program's memory is not touched.  The exec puts back the
-// default action for every signal the program catches, which is why a
-// broken pipe is caught (and passed over) rather than ignored: an ignored
-// signal would stay ignored in the command.  What becomes of a terminal SIGINT (or
-// SIGQUIT) that comes while signals are held:
-//   - before the vfork: only the program has it; once let through, its
-//     handler finds the state kStarting and keeps it, and CommandStarted
-//     sends it on to the command, which would not have had it otherwise;
+// The command is started with vfork, with no signal held back.  The child
+// borrows the program's memory and stack until its exec; before anything
+// else it puts its own pid where the handlers look for the command
+// (ChildStarted), while the program is still suspended in the vfork, so
+// from the moment the program goes on, SIGTERM and SIGHUP find the
+// command.  The child then takes the program's start mask.  A signal that
+// reaches the child before its exec runs one of the program's handlers
+// there; every handler first tells which process it runs in, and in the
+// child it only acts as the default action would, so the signal acts on
+// the child alone and the program's memory is not touched.  The exec puts
+// back the default action for every signal the program catches, which is
+// why a broken pipe is caught (and passed over) rather than ignored: an
+// ignored signal would stay ignored in the command.  What becomes of a
+// terminal SIGINT (or SIGQUIT) that comes while the command is starting:
+//   - before the vfork: only the program has it; its handler finds the
+//     state kStarting and keeps it, and CommandStarted sends it on to the
+//     command, which would not have had it otherwise;
 //   - after the vfork: the child has it too (the kernel gives a signal for
-//     the process group to both, or to the parent alone before the child
-//     is in the group), pending while held and acted on by default when the
-//     child takes the start mask, before or during its exec.  The program
-//     cannot tell this case from the one before, and keeps it as well: the
-//     command may be sent the same signal once more, which ends it no
-//     differently, and the run stops.  The old way of starting a command
-//     (posix_spawn, which holds every signal the same way) did the same.
+//     the process group to both), acted on by default before or during its
+//     exec; the program, which waits in the vfork until then, handles it
+//     afterwards, still in kStarting.  It cannot tell this case from the
+//     one before, and keeps it as well: the command may be sent the same
+//     signal once more, which ends it no differently, and the run stops.
 // No case loses the interrupt: the command gets it, or the run stops.
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,7 +62,6 @@ constexpr int kRunEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 enum CommandState : sig_atomic_t { kNoCommand, kStarting, kRunning };
 
 sigset_t start_mask;  // the signal mask the program started with
-sigset_t every_signal;
 pid_t program_pid = 0;
 volatile sig_atomic_t command_state = kNoCommand;
 volatile sig_atomic_t running_child = 0;  // the command's pid, or 0
@@ -151,7 +150,6 @@ bool IsIgnored(int signal_number) {
 
 void PosixPlatform::InstallSignalHandling() {
   sigprocmask(SIG_SETMASK, nullptr, &start_mask);
-  sigfillset(&every_signal);
   program_pid = getpid();
   // A signal ignored from the start (nohup, a background job) stays
   // ignored, for the program and for its commands.
@@ -170,20 +168,16 @@ void EnterCommand() {
   command_state = kStarting;
 }
 
-void HoldSignals(sigset_t* before) {
-  sigprocmask(SIG_SETMASK, &every_signal, before);
+void ChildStarted() {
+  running_child = getpid();
+  sigprocmask(SIG_SETMASK, &start_mask, nullptr);
 }
 
-void PrepareChildSignals() { sigprocmask(SIG_SETMASK, &start_mask, nullptr); }
-
-void CommandStarted(pid_t child, const sigset_t& before) {
-  // Known before any signal is let through, so that SIGTERM and SIGHUP
-  // reach the command too.
-  running_child = child > 0 ? child : 0;
-  // Signals held during the start are handled here, still in kStarting:
-  // an interrupt among them is kept (see above).
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (child <= 0) return;
+void CommandStarted(pid_t child) {
+  if (child <= 0) {
+    running_child = 0;
+    return;
+  }
   // The state first: an interrupt from here on reaches the command itself.
   command_state = kRunning;
   // One kept so far goes on to the command, as if it had come a moment
