@@ -4,6 +4,7 @@
  * as kestrano's, in one write to standard output), start and wait for the
  * two commands with the list-file name as their argument, and the deletion
  * of FILES.BK$.  It checks nothing beyond what keeps it correct.
+ * Redirected, the report has no colours, as kestrano's has none there.
  *
  * When standard output is a terminal (decided once, at start), the report
  * goes into the screen's scrolling window, every row but the last, as
@@ -18,7 +19,12 @@
  * so that the commands find it as the user had it; it asks only from the
  * terminal's foreground process group.  A terminal that does not answer is
  * not asked again; the cursor is then taken to stand in the window's bottom
- * row.  The screen size is read once, at start.
+ * row.  The screen size is read once, at start.  As kestrano's console
+ * must, the floor hides the cursor while it writes (the question's write
+ * hides it) and shows it again for the commands (at the end of the
+ * report), and sets the report's colour before its first line end, whose
+ * scroll blanks a row in the colour in force: a command may have left the
+ * terminal drawing in any other.
  *
  * With -1, the floor instead sends the question in the same write as the
  * report, in front of it, and reads the answer afterwards: one write less
@@ -80,7 +86,7 @@ static void SetMode(int fd, const struct termios* mode) {
   ioctl(fd, TCSETS, mode);
 }
 
-static const char kQuestion[] = "\033[6n";
+static const char kQuestion[] = "\033[?25l\033[6n";  /* cursor hidden too */
 enum { kQuestionSize = sizeof kQuestion - 1 };
 
 /* Reads the answer to a cursor position question: the row, or 0 when the
@@ -130,7 +136,7 @@ static size_t LineEnd(char* out, int* row) {
                          bottom, bottom);
 }
 
-/* Writes the area's report.  Redirected: as it is.  On a terminal: laid
+/* Writes the area's report.  Redirected: as it is, without colours.  On a terminal: laid
  * out in the scrolling window for the row the cursor stands in. */
 static void Report(const char* list_file, long area, const char* name) {
   char report[1024];
@@ -143,10 +149,14 @@ static void Report(const char* list_file, long area, const char* name) {
       memcpy(report, kQuestion, kQuestionSize);
       n = kQuestionSize;
     }
-    n += (size_t)sprintf(report + n,
-                         "\r\n\033[0;36;40mCreating %s for File Area #"
-                         "\033[0;96;40m %ld \r\n%s\r\n",
-                         list_file, area, name);
+    if (fd >= 0)
+      n += (size_t)sprintf(report + n,
+                           "\033[0;36;40m\r\nCreating %s for File Area #"
+                           "\033[0;96;40m %ld \r\n%s\r\n\033[?25h",
+                           list_file, area, name);
+    else /* redirected output has no colours */
+      n += (size_t)sprintf(report + n, "\r\nCreating %s for File Area # %ld \r\n%s\r\n",
+                           list_file, area, name);
     ssize_t written = write(STDOUT_FILENO, report, n);
     (void)written; /* a refused write changes nothing of the work */
     if (ask) {
@@ -157,14 +167,18 @@ static void Report(const char* list_file, long area, const char* name) {
   }
   int row = AskRow();
   if (row < 1) row = rows - 1;
+  memcpy(report, "\033[0;36;40m", 10);
+  n = 10;
   if (row >= rows) n += LineEnd(report + n, &row); /* below the window */
   n += LineEnd(report + n, &row);
   n += (size_t)sprintf(report + n,
-                       "\033[0;36;40mCreating %s for File Area #\033[0;96;40m %ld ",
+                       "Creating %s for File Area #\033[0;96;40m %ld ",
                        list_file, area);
   n += LineEnd(report + n, &row);
   n += (size_t)sprintf(report + n, "%s", name);
   n += LineEnd(report + n, &row);
+  memcpy(report + n, "\033[?25h", 6);
+  n += 6;
   ssize_t written = write(STDOUT_FILENO, report, n);
   (void)written;
 }

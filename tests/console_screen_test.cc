@@ -320,6 +320,16 @@ TEST_F(ConsoleScreenTest, ColourSurvivesACommandThatChangesTheTerminals) {
   EXPECT_EQ(screen_.Cell(2, 1).foreground, AnsiColourOf(11));
 }
 
+TEST_F(ConsoleScreenTest, TheColourInForceSetAgainWritesNoSequence) {
+  Start();
+  SetColour(*console_, 11);
+  console_->PrintText("a");
+  size_t before = platform_.Written().size();
+  SetColour(*console_, 11);
+  console_->PrintText("b");
+  EXPECT_EQ(platform_.Written().substr(before), "b");
+}
+
 TEST_F(ConsoleScreenTest, ColourOutOfRangeIsAFailure) {
   Start();
   EXPECT_THROW(console_->SetColour(32, 0, 0), Failure);

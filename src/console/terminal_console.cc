@@ -26,7 +26,10 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::SetColour(int foreground, int background, int border) {
   CheckColour(foreground, background, border);
-  // The border has no counterpart on a terminal.
+  // The border has no counterpart on a terminal.  The colour the terminal
+  // already draws in needs no sequence.
+  if (pen_set_ && foreground == foreground_ && background == background_)
+    return;
   foreground_ = foreground;
   background_ = background;
   pen_set_ = false;
@@ -163,7 +166,12 @@ void TerminalConsole::TakeOverCursor() {
 void TerminalConsole::Show(unsigned char byte) {
   if (column_ > columns_) LineEnd();
   UsePen();
-  out_ += Cp437Glyph(byte);
+  // Printable ASCII is its own glyph.
+  if (byte >= 32 && byte < 127) {
+    out_ += static_cast<char>(byte);
+  } else {
+    out_ += Cp437Glyph(byte);
+  }
   ++column_;
 }
 
@@ -172,8 +180,8 @@ void TerminalConsole::Scroll() {
   // exit that comes while only a part has been written resets them (see
   // HideCursor).  The new bottom row is blanked in the current colour.
   UsePen();
-  out_ += ScrollWindowUp(WindowBottom());
-  out_ += MoveCursor(WindowBottom(), 1);
+  AppendScrollWindowUp(out_, WindowBottom());
+  AppendMoveCursor(out_, WindowBottom(), 1);
   row_ = WindowBottom();
   column_ = 1;
 }
@@ -188,12 +196,12 @@ void TerminalConsole::Clear() {
 void TerminalConsole::MoveTo(int row, int column) {
   row_ = row;
   column_ = column;
-  out_ += MoveCursor(row, column);
+  AppendMoveCursor(out_, row, column);
 }
 
 void TerminalConsole::UsePen() {
   if (pen_set_ || !colour_) return;
-  out_ += ColourSequence(foreground_, background_);
+  AppendColourSequence(out_, foreground_, background_);
   pen_set_ = true;
 }
 

@@ -18,10 +18,12 @@ inline constexpr char kResetMarginsAndShowCursor[] =
 // the sixteen ANSI colours by meaning (brown as yellow, light grey as
 // white, 8 to 15 the bright colours), foreground 16 to 31 blinking, the
 // background from its low three bits.
+// Appended to `out`, or returned.
+void AppendColourSequence(std::string& out, int foreground, int background);
 std::string ColourSequence(int foreground, int background);
 
 // The cursor to `row`, `column` (from 1).
-std::string MoveCursor(int row, int column);
+void AppendMoveCursor(std::string& out, int row, int column);
 
 // Blanks the whole screen in the colour in force; cursor to row 1, col 1.
 std::string ClearSequence();
@@ -29,7 +31,7 @@ std::string ClearSequence();
 // Scrolls rows 1 to `bottom` up by one, leaving the rows below alone: sets
 // the margins, scrolls and resets them, so the margins are never left set
 // (resetting them moves the cursor: put it back afterwards).
-std::string ScrollWindowUp(int bottom);
+void AppendScrollWindowUp(std::string& out, int bottom);
 
 }  // namespace kestrano
 
