@@ -29,30 +29,30 @@ void RedirectedConsole::ClearScreen() {
 }
 
 void RedirectedConsole::WriteItem(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 8);
-  for (char c : bytes) {
+  // Runs of ordinary bytes go out as they are; a line end is CR LF.
+  size_t run = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
     switch (c) {
       case '\n':
       case '\r':
-        out += "\r\n";
+        platform_.WriteOutput(bytes.substr(run, i - run));
+        platform_.WriteOutput("\r\n");
+        run = i + 1;
         column_ = 1;
         break;
       case 11:
       case 12:
-        out += c;
         column_ = 1;
         break;
       case '\t':
-        out += c;
         column_ = NextTabStop(column_);
         break;
       default:
-        out += c;
         ++column_;
     }
   }
-  platform_.WriteOutput(out);
+  platform_.WriteOutput(bytes.substr(run));
 }
 
 void RedirectedConsole::LineEnd() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/interpreter.h"
 #include "platform/platform.h"
 
 namespace kestrano {
@@ -59,9 +60,10 @@ class PosixPlatform : public Platform {
   void SetCommandPwd(const std::string& directory);
   // Puts a PWD right that does not name the working directory, once.
   void CheckPwdOnce();
-  // Runs a line through the interpreter (COMSPEC, or the program's own).
+  // Runs a line through the interpreter (COMSPEC, or the program's own),
+  // `parsed` being what ParseLine made of it.
   bool RunInterpreter(const std::string& line, size_t literal_from,
-                      std::string* error);
+                      const ParsedLine& parsed, std::string* error);
 
   std::string command_tail_;
   Drives drives_;

@@ -274,10 +274,11 @@ bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
     case LineAction::kCommand:
       break;
   }
-  return RunInterpreter(line, literal_from, error);
+  return RunInterpreter(line, literal_from, parsed, error);
 }
 
 bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
+                                   const ParsedLine& parsed,
                                    std::string* error) {
   char* const* environment = command_environment_.data();
   if (const char* comspec = comspec_) {
@@ -289,7 +290,6 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
     return true;
   }
 
-  ParsedLine parsed = ParseLine(line, literal_from);
   if (parsed.action == LineAction::kDelete) {
     DeleteFile(drives_, parsed.argument);
     return true;
