@@ -30,15 +30,20 @@ def read_setting(results):
 
 
 def read_rounds(results, areas):
-    """{name: [seconds per round]} in round order."""
+    """{name: {round: seconds}}; not every contender runs in every round."""
     times = {}
-    files = glob.glob(os.path.join(results, f"time-{areas}-*.json"))
-    files.sort(key=lambda p: int(re.search(r"-(\d+)\.json$", p).group(1)))
-    for path in files:
+    for path in glob.glob(os.path.join(results, f"time-{areas}-*.json")):
+        round_number = int(re.search(r"-(\d+)\.json$", path).group(1))
         with open(path) as f:
             for result in json.load(f)["results"]:
-                times.setdefault(result["command"], []).append(result["mean"])
+                times.setdefault(result["command"], {})[round_number] = result["mean"]
     return times
+
+
+def paired(times, first, second):
+    """[(first's seconds, second's seconds)] for the rounds both ran in."""
+    return [(times[first][r], times[second][r])
+            for r in sorted(times[first]) if r in times[second]]
 
 
 def spread(values):
@@ -51,7 +56,8 @@ def format_spread(values, digits=3, unit=""):
     mean, sd, low, high = spread(values)
     f = f"{{:.{digits}f}}"
     return (f"{f.format(mean)}{unit} (sd {f.format(sd)}, "
-            f"{f.format(low)} to {f.format(high)}, {len(values)} rounds)")
+            f"{f.format(low)} to {f.format(high)}, {len(values)} "
+            f"{'round' if len(values) == 1 else 'rounds'})")
 
 
 def read_number(path):
@@ -232,19 +238,20 @@ def main():
     for areas in (small, large):
         times = read_rounds(results, areas)
         out.line()
-        out.line(f"== {areas} areas (each round: one run of each, each floor and kestrano back to back)")
+        out.line(f"== {areas} areas (in each round, each floor and kestrano run back to back)")
         for name in ("floor", "kestrano", "floor/tty", "floor/tty/1w", "kestrano/tty",
                      "shell loop"):
             if name in times:
-                out.line(f"  {name:13s} {format_spread(times[name], 3, ' s')}")
+                seconds = [times[name][r] for r in sorted(times[name])]
+                out.line(f"  {name:13s} {format_spread(seconds, 3, ' s')}")
         pairs = [("kestrano", "floor", "redirected"),
                  ("kestrano/tty", "floor/tty", "terminal")]
         for program, floor, output in pairs:
             if program not in times or floor not in times:
                 continue
-            ratios = [k / f for k, f in zip(times[program], times[floor])]
+            ratios = [k / f for k, f in paired(times, program, floor)]
             overhead = [(k - f) / areas * 1e6
-                        for k, f in zip(times[program], times[floor])]
+                        for k, f in paired(times, program, floor)]
             out.line(f"  kestrano/floor, {output}: {format_spread(ratios)}")
             out.line(f"    the program's own cost per area, {output}: "
                      f"{format_spread(overhead, 1, ' us')}")
@@ -253,14 +260,14 @@ def main():
                        f"kestrano/floor {output} at {areas} areas: {mean:.3f} "
                        f"(at most {TARGET_FLOOR_RATIO})")
         if "kestrano/tty" in times and "floor/tty/1w" in times:
-            ratios = [k / f for k, f in zip(times["kestrano/tty"], times["floor/tty/1w"])]
+            ratios = [k / f for k, f in paired(times, "kestrano/tty", "floor/tty/1w")]
             out.line(f"  kestrano/floor, terminal, against the floor that writes its "
                      f"report with the question, before the row is known (no "
                      f"target): {format_spread(ratios)}")
         for program, output in (("kestrano", "redirected"), ("kestrano/tty", "terminal")):
             if program not in times or "shell loop" not in times:
                 continue
-            ratios = [k / s for k, s in zip(times[program], times["shell loop"])]
+            ratios = [k / s for k, s in paired(times, program, "shell loop")]
             out.line(f"  kestrano/shell loop, {output}: {format_spread(ratios)}")
             out.target(max(ratios) < 1.0,
                        f"kestrano faster than the shell loop, {output}, at {areas} "
