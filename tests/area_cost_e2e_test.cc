@@ -129,15 +129,16 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
                       "faccessat", "faccessat2", "openat", "getdents64"}),
             1);
   EXPECT_EQ(per_area({"unlink", "unlinkat"}), 1);
-  // No signal disposition is switched around a command, and no memory is
-  // asked for.
+  // No signal disposition or mask is switched around a command, and no
+  // memory is asked for.
   EXPECT_EQ(per_area({"rt_sigaction"}), 0);
+  EXPECT_EQ(per_area({"rt_sigprocmask"}), 0);
   EXPECT_EQ(per_area({"brk", "mmap", "munmap", "mremap"}), 0);
-  // Besides: the signals held back around each start, nothing.
+  // Besides, nothing.
   long all = 0;
   for (const auto& [name, count] : more) all += count;
   for (const auto& [name, count] : few) all -= count;
-  EXPECT_LE(all, 13L * kAreas);
+  EXPECT_EQ(all, 9L * kAreas);
 }
 
 TEST_F(AreaCostTest, MemoryDoesNotGrowWithTheNumberOfAreas) {
