@@ -136,8 +136,9 @@ static size_t LineEnd(char* out, int* row) {
                          bottom, bottom);
 }
 
-/* Writes the area's report.  Redirected: as it is, without colours.  On a terminal: laid
- * out in the scrolling window for the row the cursor stands in. */
+/* Writes the area's report.  Redirected: as it is, without colours.  On a
+ * terminal: laid out in the scrolling window for the row the cursor stands
+ * in. */
 static void Report(const char* list_file, long area, const char* name) {
   char report[1024];
   size_t n = 0;
@@ -155,7 +156,8 @@ static void Report(const char* list_file, long area, const char* name) {
                            "\033[0;96;40m %ld \r\n%s\r\n\033[?25h",
                            list_file, area, name);
     else /* redirected output has no colours */
-      n += (size_t)sprintf(report + n, "\r\nCreating %s for File Area # %ld \r\n%s\r\n",
+      n += (size_t)sprintf(report + n,
+                           "\r\nCreating %s for File Area # %ld \r\n%s\r\n",
                            list_file, area, name);
     ssize_t written = write(STDOUT_FILENO, report, n);
     (void)written; /* a refused write changes nothing of the work */
