@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string directory = WorkingDirectory();
       std::string text = platform.drives().CurrentDirectoryText();
       std::string error;
-      bool done = platform.RunCommand(line, std::string::npos, &error);
+      CommandOutcome outcome;
+      bool done = platform.RunCommand({line}, &outcome, &error);
       std::map<std::string, char> now = Snapshot();
       // Only DEL changes the tree, by one name at most.
       size_t removed = 0;

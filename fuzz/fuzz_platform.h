@@ -51,7 +51,9 @@ class FuzzPlatform : public Platform {
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
   bool IsDirectory(const std::string&) override { return false; }
-  bool RunCommand(const std::string&, size_t, std::string*) override {
+  bool RunCommand(const CommandRequest&, CommandOutcome* outcome,
+                  std::string*) override {
+    *outcome = CommandOutcome{};
     return true;
   }
   bool OutputIsTerminal() override { return output_is_terminal; }

@@ -6,16 +6,21 @@
 
 namespace kestrano {
 
-void CommandHandOver::HandOver(const std::string& line, size_t literal_from) {
+CommandOutcome CommandHandOver::HandOver(const std::string& line,
+                                        size_t literal_from,
+                                        const AreaFacts* area) {
   if (line.size() > kCommandLineLimit)
     throw Failure("command line of " + std::to_string(line.size()) +
                   " characters exceeds the limit of 124");
-  if (line.empty()) return;
+  CommandOutcome outcome;
+  if (line.empty()) return outcome;
   console_.CommandStarting();
   std::string error;
-  bool handed_over = platform_.RunCommand(line, literal_from, &error);
+  bool handed_over =
+      platform_.RunCommand({line, literal_from, area}, &outcome, &error);
   console_.CommandEnded();
   if (!handed_over) throw Failure("command \"" + line + "\": " + error);
+  return outcome;
 }
 
 bool IsDriveChange(const std::string& drive_command) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace kestrano {
 
 class Console;
@@ -18,13 +20,15 @@ class CommandHandOver {
   CommandHandOver(Platform& platform, Console& console)
       : platform_(platform), console_(console) {}
 
-  // Hands `line` to the interpreter and waits for it to end.  A line longer
-  // than 124 bytes, or one that cannot be handed over, is a Failure; an
-  // empty line is not handed over at all.  `literal_from` marks a tail of
-  // the line that the program's own interpreter passes on as one literal
-  // word (see Platform::RunCommand).
-  void HandOver(const std::string& line,
-                size_t literal_from = std::string::npos);
+  // Hands `line` to the interpreter and waits for it to end, and tells how
+  // the program it started ended.  A line longer than 124 bytes, or one
+  // that cannot be handed over, is a Failure; an empty line is not handed
+  // over at all.  `literal_from` marks a tail of the line that the
+  // program's own interpreter passes on as one literal word, `area` the
+  // area the line belongs to (see Platform::RunCommand).
+  CommandOutcome HandOver(const std::string& line,
+                          size_t literal_from = std::string::npos,
+                          const AreaFacts* area = nullptr);
 
  private:
   Platform& platform_;

@@ -41,6 +41,39 @@ struct CursorPosition {
   int column = 1;  // counted from 1
 };
 
+// What a command of an area knows of it: the area's number and its texts
+// from the database, exactly as they stand there.
+struct AreaFacts {
+  int number = 0;
+  std::string name;
+  std::string path;       // the DOS path
+  std::string list_file;  // the list-file name
+};
+
+// One command line for the command interpreter.
+struct CommandRequest {
+  std::string line;
+  // Where a tail of the line begins that came from the area database (the
+  // list-file name): the program's own interpreter passes it to the
+  // command as one literal word.  std::string::npos: no such tail.
+  size_t literal_from = std::string::npos;
+  // The area the line belongs to, or null (the finish step).
+  const AreaFacts* area = nullptr;
+};
+
+// How a line that was handed over ended.  A line the program carried out
+// itself (a drive change, CD, its own DEL) started no program.
+struct CommandOutcome {
+  bool started_program = false;
+  int exit_status = 0;    // when it ended normally
+  int signal_number = 0;  // when a signal ended it; 0 otherwise
+
+  // Whether the program started, if any, ended with status 0.
+  bool Succeeded() const {
+    return !started_program || (signal_number == 0 && exit_status == 0);
+  }
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -68,14 +101,13 @@ class Platform {
 
   // Hands one non-empty command line to the command interpreter and waits
   // for it to end.  Drive changes and CD lines change the drives that the
-  // program and every later command share.  `literal_from` marks where a
-  // tail of the line begins that the program's own interpreter must pass to
-  // the shell as one literal word (std::string::npos: none).  Returns false,
-  // with `error` set, when the line could not be handed over: the
-  // interpreter cannot be started, or a drive or directory change cannot be
-  // made.  What a command itself does or reports is no failure.
-  virtual bool RunCommand(const std::string& line, size_t literal_from,
-                          std::string* error) = 0;
+  // program and every later command share.  Returns false, with `error`
+  // set, when the line could not be handed over: the interpreter cannot be
+  // started, or a drive or directory change cannot be made.  What a command
+  // itself does or reports is no failure; how the program it started ended
+  // is told in `outcome`.
+  virtual bool RunCommand(const CommandRequest& request,
+                          CommandOutcome* outcome, std::string* error) = 0;
 
   // ---- Console device ----
 

@@ -26,7 +26,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
   bool IsDirectory(const std::string& dos_path) override;
-  bool RunCommand(const std::string& line, size_t literal_from,
+  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   bool OutputIsTerminal() override { return output_is_terminal_; }
   bool InputIsTerminal() override;
@@ -62,8 +62,8 @@ class PosixPlatform : public Platform {
   void CheckPwdOnce();
   // Runs a line through the interpreter (COMSPEC, or the program's own),
   // `parsed` being what ParseLine made of it.
-  bool RunInterpreter(const std::string& line, size_t literal_from,
-                      const ParsedLine& parsed, std::string* error);
+  bool RunInterpreter(const CommandRequest& request, const ParsedLine& parsed,
+                      CommandOutcome* outcome, std::string* error);
 
   std::string command_tail_;
   Drives drives_;

@@ -106,11 +106,11 @@ std::vector<std::string> SearchPath(const std::string& name,
 
 // Starts a program, tried at `places` in turn, with `arguments` (from
 // argv[0]) and `environment`, the working directory and standard streams
-// of this process, and waits for it.  Returns 0, or the error that kept it
-// from starting.
+// of this process, and waits for it; how it ended goes to `outcome`.
+// Returns 0, or the error that kept it from starting.
 int StartAndWait(const std::vector<std::string>& places,
                  const std::vector<std::string>& arguments,
-                 char* const* environment) {
+                 char* const* environment, CommandOutcome* outcome) {
   std::vector<const char*> tries;
   tries.reserve(places.size());
   for (const std::string& place : places) tries.push_back(place.c_str());
@@ -143,6 +143,11 @@ int StartAndWait(const std::vector<std::string>& places,
     }
   }
   LeaveCommand(status);
+  if (child > 0) {
+    outcome->started_program = true;
+    outcome->exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    outcome->signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
   return error;
 }
 
@@ -215,11 +220,12 @@ void PosixPlatform::CheckPwdOnce() {
   if (getcwd(cwd.data(), cwd.size()) != nullptr) SetCommandPwd(cwd.data());
 }
 
-bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
-                               std::string* error) {
+bool PosixPlatform::RunCommand(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  *outcome = CommandOutcome{};
   // What the program wrote comes before anything the line shows.
   FlushOutput();
-  ParsedLine parsed = ParseLine(line, literal_from);
+  ParsedLine parsed = ParseLine(request.line, request.literal_from);
   switch (parsed.action) {
     case LineAction::kDriveChange: {
       if (!drives_.Exists(parsed.drive))
@@ -274,15 +280,19 @@ bool PosixPlatform::RunCommand(const std::string& line, size_t literal_from,
     case LineAction::kCommand:
       break;
   }
-  return RunInterpreter(line, literal_from, parsed, error);
+  return RunInterpreter(request, parsed, outcome, error);
 }
 
-bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
+bool PosixPlatform::RunInterpreter(const CommandRequest& request,
                                    const ParsedLine& parsed,
+                                   CommandOutcome* outcome,
                                    std::string* error) {
+  const std::string& line = request.line;
+  const size_t literal_from = request.literal_from;
   char* const* environment = command_environment_.data();
   if (const char* comspec = comspec_) {
-    int failed = StartAndWait({comspec}, {comspec, "/C", line}, environment);
+    int failed =
+        StartAndWait({comspec}, {comspec, "/C", line}, environment, outcome);
     if (failed != 0)
       return Fail(std::string("command interpreter cannot be started: ") +
                       comspec + " (" + std::strerror(failed) + ")",
@@ -312,7 +322,7 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
       // Should it not start, the shell gets the line and says why, in its
       // own words, exactly as it would have.
       if (StartAndWait(SearchPath(plan.arguments.front(), path), plan.arguments,
-                       environment) == 0)
+                       environment, outcome) == 0)
         return true;
       break;
     }
@@ -320,7 +330,7 @@ bool PosixPlatform::RunInterpreter(const std::string& line, size_t literal_from,
       break;
   }
   int failed = StartAndWait({"/bin/sh"}, ShellArguments(line, literal_from),
-                            environment);
+                            environment, outcome);
   if (failed != 0)
     return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
                     std::strerror(failed) + ")",

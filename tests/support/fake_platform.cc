@@ -45,13 +45,17 @@ std::unique_ptr<ReadOnlyFile> FakePlatform::OpenForReading(
       fail == fail_reads_from.end() ? UINT64_MAX : fail->second);
 }
 
-bool FakePlatform::RunCommand(const std::string& line, size_t,
-                              std::string* error) {
-  commands.push_back(line);
-  if (failing_commands.count(line) != 0) {
+bool FakePlatform::RunCommand(const CommandRequest& request,
+                              CommandOutcome* outcome, std::string* error) {
+  commands.push_back(request.line);
+  requests.push_back(request);
+  *outcome = CommandOutcome{};
+  if (failing_commands.count(request.line) != 0) {
     *error = "cannot be handed over";
     return false;
   }
+  if (auto it = outcomes.find(request.line); it != outcomes.end())
+    *outcome = it->second;
   return true;
 }
 

@@ -23,6 +23,8 @@ class FakePlatform : public Platform {
   std::vector<std::string> opened;           // every path asked for
   std::vector<std::string> commands;         // lines handed over
   std::set<std::string> failing_commands;    // lines whose hand-over fails
+  std::map<std::string, CommandOutcome> outcomes;  // how a line's program ends
+  std::vector<CommandRequest> requests;      // every request, in full
   std::map<std::string, std::string> environment;
   std::string output;    // standard output
   std::string terminal;  // controlling terminal
@@ -37,7 +39,7 @@ class FakePlatform : public Platform {
   bool IsDirectory(const std::string& dos_path) override {
     return directories.count(dos_path) != 0;
   }
-  bool RunCommand(const std::string& line, size_t literal_from,
+  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return input_is_terminal; }
