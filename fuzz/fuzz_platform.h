@@ -70,6 +70,7 @@ class FuzzPlatform : public Platform {
   void SetTerminalRestore(std::string bytes) override {
     restore = std::move(bytes);
   }
+  void Report(const std::string&) override {}
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override {}
 };

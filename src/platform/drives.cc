@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/printable_text.h"
+
 namespace kestrano {
 namespace {
 
@@ -55,22 +57,6 @@ std::string HostPath(const std::string& base,
   return path;
 }
 
-// The text of a map entry fit for a message: control bytes shown as \xNN.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // Why a map entry cannot be used, or empty when it can.
 std::string EntryFault(const std::string& entry) {
   size_t equals = entry.find('=');
@@ -113,7 +99,7 @@ Drives Drives::FromMap(const char* map, std::vector<std::string>* warnings) {
     if (!fault.empty()) {
       any_fault = true;
       if (warnings != nullptr)
-        warnings->push_back("KESTRANO_DRIVES entry \"" + Printable(entry) +
+        warnings->push_back("KESTRANO_DRIVES entry \"" + PrintableText(entry) +
                             "\" ignored: " + fault);
       continue;
     }

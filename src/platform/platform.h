@@ -67,6 +67,9 @@ struct CommandOutcome {
   bool started_program = false;
   int exit_status = 0;    // when it ended normally
   int signal_number = 0;  // when a signal ended it; 0 otherwise
+  // What a line the program carried out itself shows on the console (the
+  // directory CD prints), for the console to print; empty for none.
+  std::string shown;
 
   // Whether the program started, if any, ended with status 0.
   bool Succeeded() const {
@@ -135,6 +138,11 @@ class Platform {
   // (normal end, fatal stop, SIGINT, SIGTERM, SIGHUP), to put back what the
   // console changed (the cursor shown, for instance).
   virtual void SetTerminalRestore(std::string bytes) = 0;
+
+  // Writes one message line to standard error, "kestrano: " and `text`,
+  // after the output gathered so far.  Bytes a terminal would act on are
+  // shown as \xNN (PrintableText).
+  virtual void Report(const std::string& text) = 0;
 
   // ---- Environment ----
 

@@ -40,6 +40,7 @@ class PosixPlatform : public Platform {
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
   void SetTerminalRestore(std::string bytes) override;
+  void Report(const std::string& text) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 

@@ -14,6 +14,7 @@
 
 #include "platform/input_mode.h"
 #include "platform/posix_platform.h"
+#include "platform/printable_text.h"
 #include "platform/terminal_restore.h"
 
 namespace kestrano {
@@ -172,6 +173,11 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   } while (MonotonicMilliseconds() < deadline);
   terminal_silent = true;
   return std::nullopt;
+}
+
+void PosixPlatform::Report(const std::string& text) {
+  FlushOutput();
+  WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
 }
 
 void PosixPlatform::SetTerminalRestore(std::string bytes) {

@@ -22,6 +22,7 @@ class FakePlatform : public Platform {
   std::set<std::string> directories;         // DOS paths that are directories
   std::vector<std::string> opened;           // every path asked for
   std::vector<std::string> commands;         // lines handed over
+  std::vector<std::string> reports;          // lines for standard error
   std::set<std::string> failing_commands;    // lines whose hand-over fails
   std::map<std::string, CommandOutcome> outcomes;  // how a line's program ends
   std::vector<CommandRequest> requests;      // every request, in full
@@ -51,6 +52,7 @@ class FakePlatform : public Platform {
   std::optional<ScreenSize> TerminalSize() override { return std::nullopt; }
   std::optional<CursorPosition> QueryCursor() override { return std::nullopt; }
   void SetTerminalRestore(std::string) override {}
+  void Report(const std::string& text) override { reports.push_back(text); }
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override { ++keys_waited; }
 };
