@@ -47,7 +47,7 @@ if(PKG_CONFIG_FOUND)
     list(APPEND suite_missing "libvterm (libvterm-dev)")
   endif()
 else()
-  list(APPEND suite_missing "pkg-config (pkg-config), to find libvterm (libvterm-dev)")
+  list(APPEND suite_missing "pkg-config and libvterm (pkg-config, libvterm-dev)")
 endif()
 
 if(nested)
