@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/temp_board.h"
+#include "support/unprivileged.h"
 
 namespace kestrano {
 namespace {
@@ -320,12 +321,27 @@ TEST_F(DrivesTest, ChangesOfDriveAndDirectory) {
 }
 
 TEST_F(DrivesTest, ChangeDirectoryRefusesWhatCannotBeEntered) {
+  std::string why = UnprivilegedUserUnavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
   Drives drives = Board();
   dir_.MakeDirectory("locked");
+  dir_.MakeDirectory("open");
+  OpenToOthers(Host(""));
   chmod(Host("locked").c_str(), 0);
-  if (access(Host("locked").c_str(), X_OK) == 0) GTEST_SKIP() << "running as root";
-  EXPECT_FALSE(drives.ChangeDirectory("\\LOCKED"));
-  EXPECT_EQ(drives.CurrentDirectoryText(), "C:\\");
+  // The checks run in a child, as the unprivileged user under root.  The
+  // open directory beside the locked one shows that the board itself can
+  // be reached, so that a refusal is the locked directory's own.
+  std::string outcome = InUnprivilegedChild([&] {
+    if (access(Host("locked").c_str(), X_OK) == 0) return std::string("enterable");
+    Drives locked = drives;
+    std::string text = locked.ChangeDirectory("\\LOCKED") ? "entered " : "refused ";
+    text += locked.CurrentDirectoryText();
+    text += drives.ChangeDirectory("\\OPEN") ? ", entered " : ", refused ";
+    return text + drives.CurrentDirectoryText();
+  });
+  if (outcome == "enterable")
+    GTEST_SKIP() << "a directory of mode 0 can be entered here even without root";
+  EXPECT_EQ(outcome, "refused C:\\, entered C:\\open");
 }
 
 }  // namespace

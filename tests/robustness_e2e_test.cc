@@ -22,6 +22,7 @@
 #include "support/board.h"
 #include "support/board_files.h"
 #include "support/temp_board.h"
+#include "support/unprivileged.h"
 
 namespace kestrano {
 namespace {
@@ -84,6 +85,7 @@ class RobustnessTest : public ::testing::Test {
     options.set["COMSPEC"] = recorder_;
     options.set["LOG"] = log_;
     options.timeout_seconds = timeout_seconds;
+    options.unprivileged = unprivileged_;
     return options;
   }
   RunResult Run(const std::vector<std::string>& args, int timeout_seconds = 30) {
@@ -100,6 +102,7 @@ class RobustnessTest : public ::testing::Test {
 
   TempDir dir_;
   std::string c_, board_, area_, recorder_, log_;
+  bool unprivileged_ = false;  // run as the unprivileged user under root
 };
 
 // ---- Files that are not what they should be ----
@@ -172,11 +175,20 @@ TEST_F(RobustnessTest, DatabaseThatIsNoReadableFileEndsTheRun) {
 }
 
 TEST_F(RobustnessTest, UnreadableFilesAreTakenForMissingOnes) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads any file";
+  std::string why = UnprivilegedUserUnavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  unprivileged_ = true;
   Configure();
   Database(MakeDatabase({{"Area", "C:\\BBS\\AREA", "LIST.TXT"}}));
-  chmod(DatabasePath().c_str(), 0);
+  dir_.Write("log", "");
+  OpenToOthers(dir_.path());
+  chmod(log_.c_str(), 0666);
+  // Readable, the board runs: what fails below fails for the permissions.
   RunResult result = Run({"1"}, 10);
+  EXPECT_EQ(Log(), AreaLog("LIST.TXT")) << result.out << result.err;
+  dir_.Write("log", "");
+  chmod(DatabasePath().c_str(), 0);
+  result = Run({"1"}, 10);
   EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
   chmod(ConfigPath().c_str(), 0);
   result = Run({"1"}, 10);

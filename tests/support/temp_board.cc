@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/unprivileged.h"
 
 extern char** environ;
 
@@ -113,6 +116,18 @@ RunResult RunProgram(const std::string& program,
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // As the unprivileged user, the program is started from a descriptor
+    // opened before root is given up: the build tree need not be open to
+    // others, only the program executable by them.
+    int program_fd = -1;
+    if (options.unprivileged && RunningAsRoot()) {
+      program_fd = open(program.c_str(), O_PATH | O_CLOEXEC);
+      if (const char* failed = DropRoot()) {
+        dprintf(err_pipe[1], "cannot become the unprivileged user: %s: %s\n", failed,
+                strerror(errno));
+        _exit(125);
+      }
+    }
     if (options.detach_terminal) setsid();
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
@@ -123,7 +138,10 @@ RunResult RunProgram(const std::string& program,
     if (!options.working_directory.empty() &&
         chdir(options.working_directory.c_str()) != 0)
       _exit(126);
-    execve(program.c_str(), argv.data(), envp.data());
+    if (program_fd >= 0)
+      fexecve(program_fd, argv.data(), envp.data());
+    else
+      execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in_pipe[0]);

@@ -45,6 +45,11 @@ struct RunOptions {
   // No controlling terminal for the child (setsid), so that nothing it does
   // can reach the terminal the tests run in.
   bool detach_terminal = true;
+  // Run as the unprivileged user when the tests run as root (see
+  // support/unprivileged.h), so that permissions hold for the program.  The
+  // files it must reach have to be open to others (OpenToOthers); the
+  // program itself only needs to be executable by others.
+  bool unprivileged = false;
 };
 
 // The environment RunProgram gives a program: this process's, without the
