@@ -55,9 +55,9 @@ TEST(CmdCommandTest, ListFileNameIsQuotedForCmd) {
       // Plain names pass bare, as DOS passed them.
       {"LIST ", "FILES.BBS", "FILES.BBS"},
       {"LIST ", "C:\\LISTS\\AREA1.LST", "C:\\LISTS\\AREA1.LST"},
-      {"LIST ", "FILES~1.BK$", "FILES~1.BK$"},
+      {"LIST ", "FILES.BK$", "FILES.BK$"},
       {"LIST ", "DIR\\", "DIR\\"},
-      {"LIST ", "@-+#_", "@-+#_"},
+      {"LIST ", "@-#_/:", "@-#_/:"},
       // Syntax of cmd.exe, blanks and separators stand inside quotes.
       {"LIST ", "A B.LST", "\"A B.LST\""},
       {"LIST ", "A&B", "\"A&B\""},
@@ -66,6 +66,8 @@ TEST(CmdCommandTest, ListFileNameIsQuotedForCmd) {
       {"LIST ", "X)", "\"X)\""},
       {"LIST ", "!PATH!", "\"!PATH!\""},
       {"LIST ", ",;=", "\",;=\""},
+      {"LIST ", "A+B", "\"A+B\""},
+      {"LIST ", "FILES~1.BBS", "\"FILES~1.BBS\""},
       {"LIST ", "'`[]{}", "\"'`[]{}\""},
       {"LIST ", "\x7f", "\"\x7f\""},
       {"LIST ", "\x8e\x99.LST", "\"\x8e\x99.LST\""},

@@ -6,16 +6,16 @@ namespace kestrano {
 namespace {
 
 // Characters that neither cmd.exe nor the C runtime's splitting acts on
-// anywhere in a word: letters, digits and "#$+-./:@\_~".  A name made of
+// anywhere in a word: letters, digits and "#$-./:@\_".  A name made of
 // these alone is passed bare.  Blanks, bytes above 127 and everything else
-// count as special.
+// count as special, "+" (COPY's) and "~" among them: cmd.exe itself quotes
+// a name that holds either when it completes one.
 bool IsCmdPlain(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
     return true;
   switch (c) {
     case '#':
     case '$':
-    case '+':
     case '-':
     case '.':
     case '/':
@@ -23,7 +23,6 @@ bool IsCmdPlain(char c) {
     case '@':
     case '\\':
     case '_':
-    case '~':
       return true;
     default:
       return false;
@@ -88,9 +87,9 @@ void AppendQuote(std::string& out, size_t from) {
 // The name quoted for cmd.exe: its runs between % signs in quotes and each
 // % outside them.  An empty run needs no quotes (no variable has an empty
 // name), except before a leading % when the sysop's part holds a % that
-// could pair with it.  After an open quote the first run is already quoted
-// and stays so: the quote is closed before the first % and is left as the
-// name leaves it.
+// could pair with it.  After a quote the sysop's part leaves open, the name
+// starts inside it: that quote is closed before each % and opened again
+// after it, and left as the name leaves it.
 std::string QuotedName(std::string_view name, bool in_quotes,
                        bool head_holds_percent) {
   std::string out;

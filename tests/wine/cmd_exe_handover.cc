@@ -84,7 +84,8 @@ Ran RunThroughCmd(const std::string& line, size_t literal_from,
 const char* const kNames[] = {
     "FILES.BBS", "A B.LST", "A  B", " LEAD", "A&B", "A^B", "(X)", "X)",
     "!PATH!", "%PATH%", "%", "%%", "50%", "A%%B", "%CD%", "%=C:%",
-    "A%PATH:~0,3%B", "%A&B%", ",;=", "'`[]{}", "A\\%B", "DIR\\", "A B\\",
+    "A%PATH:~0,3%B", "%A&B%", ",;=", "A+B", "FILES~1.BBS", "'`[]{}", "A\\%B",
+    "DIR\\", "A B\\",
 };
 
 TEST(CmdExeHandoverTest, ProgramGetsTheListFileNameAsOneArgument) {
