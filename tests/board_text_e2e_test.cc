@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,35 +277,28 @@ TEST_F(BoardTextTest, DeletesHappenInTheDirectoryEnteredEvenWhenItIsSwappedForAL
 
 // ---- A COMSPEC wrapper knows the list file from the environment ----
 
-// The wrapper of the manual page: it takes the list-file name from
-// KESTRANO_LIST_FILE, strips it from the end of the line, and runs the
-// sysop's command with the name as one word; it never runs the line as it
-// stands.  It logs the area of every line it is given.
-const char kWrapper[] =
+// The example wrapper of the documentation, started by a recorder that
+// logs the area of every line it is given.
+const char kRecorder[] =
     "#!/bin/sh\n"
     "printf '%s|%s\\n' \"${KESTRANO_AREA-}\" \"$2\" >> \"$LOG\"\n"
-    "line=$2\n"
-    "case $line in\n"
-    "  'DEL FILES.BK$') exec rm -f -- 'FILES.BK$' ;;\n"
-    "esac\n"
-    "name=${KESTRANO_LIST_FILE-}\n"
-    "command=${line%\" $name\"}\n"
-    "if [ -z \"$name\" ] || [ \"$command\" = \"$line\" ]; then\n"
-    "  echo \"wrapper: not run: $line\" >&2; exit 1\n"
-    "fi\n"
-    "case $name in -*) name=./$name ;; esac\n"
-    "exec /bin/sh -c \"$command \\\"\\$1\\\"\" sh \"$name\"\n";
+    "exec \"$WRAPPER\" \"$@\"\n";
+
+std::string ExampleWrapper() {
+  return std::string(KESTRANO_SOURCE_DIR) + "/docs/examples/comspec-wrapper";
+}
 
 TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
-  std::string wrapper = dir_.Write("wrapper.sh", kWrapper);
-  chmod(wrapper.c_str(), 0755);
+  std::string recorder = dir_.Write("recorder.sh", kRecorder);
+  chmod(recorder.c_str(), 0755);
   dir_.Write("c/BBS/FILES/A/FILES.BK$", "backup\n");
   dir_.Write("c/BBS/FILES/B/FILES.BK$", "backup\n");
   Configure("ls -l >", "sed -i \"1i Files in this area:\"", "Y");
   const std::string first = "$(touch PWNED).LST", second = "-e1e touch PWNED";
   Areas({{"Dollar", "C:\\BBS\\FILES\\A", first}, {"Dash", "C:\\BBS\\FILES\\B", second}});
-  RunOptions options = Options(wrapper);
+  RunOptions options = Options(recorder);
   options.set["LOG"] = dir_.path() + "/log";
+  options.set["WRAPPER"] = ExampleWrapper();
 
   RunResult result = RunKestrano({"1", "2"}, options);
 
@@ -319,6 +314,45 @@ TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
             "1|ls -l > " + first + "\n1|sed -i \"1i Files in this area:\" " + first +
                 "\n1|DEL FILES.BK$\n2|ls -l > " + second +
                 "\n2|sed -i \"1i Files in this area:\" " + second + "\n2|DEL FILES.BK$\n");
+}
+
+TEST_F(BoardTextTest, TheExampleWrapperRunsNoListFileNameAsACommand) {
+  // An empty first command would leave the name alone on the line.
+  dir_.MakeDirectory("c/BBS/FILES/A");
+  dir_.Write("c/BBS/FILES/A/touch", "");
+  Configure("", "  ");
+  Areas({{"Alone", "C:\\BBS\\FILES\\A", "touch"}});
+  RunResult result = Run({"1"}, ExampleWrapper());
+  // Without the wrapper's check, touch would complain of no operand.
+  EXPECT_EQ(result.err,
+            "comspec-wrapper: not run: no command and list-file name\n"
+            "comspec-wrapper: not run: no command and list-file name\n");
+}
+
+TEST_F(BoardTextTest, TheDocumentationShowsTheExampleWrapperAsItIs) {
+  std::ifstream file(ExampleWrapper());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 5u);
+
+  // The README, as a code block in a list item: six blanks before a line.
+  std::ifstream readme_file(std::string(KESTRANO_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << readme_file.rdbuf();
+  std::string block;
+  for (const std::string& line : lines) block += (line.empty() ? "" : "      " + line) + "\n";
+  EXPECT_NE(readme.str().find(block), std::string::npos) << block;
+
+  // The manual page as man renders it, without the comments.
+  std::string man = FindProgram("man");
+  if (man.empty()) GTEST_SKIP() << "no man";
+  RunResult page = RunProgram(
+      man, {"-l", std::string(KESTRANO_SOURCE_DIR) + "/docs/kestrano.1"},
+      {.set = {{"MANWIDTH", "200"}, {"LC_ALL", "C.UTF-8"}}});
+  std::string shown;
+  for (const std::string& line : lines)
+    if (line.compare(0, 2, "# ") != 0) shown += "              " + line + "\n";
+  EXPECT_NE(page.out.find(shown), std::string::npos) << shown;
 }
 
 }  // namespace
