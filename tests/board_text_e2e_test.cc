@@ -268,8 +268,8 @@ TEST_F(BoardTextTest, DeletesHappenInTheDirectoryEnteredEvenWhenItIsSwappedForAL
 
     RunResult result = Run({"1"});
 
-    ASSERT_TRUE(dir_.Exists("c/BBS/FILES/MOVED")) << "the swap did not happen: " << result.err;
-    EXPECT_FALSE(dir_.Exists("c/BBS/FILES/MOVED/" + c.victim)) << "not deleted where it ran";
+    ASSERT_TRUE(dir_.Exists("c/BBS/FILES/MOVED")) << "no swap: " << result.err;
+    EXPECT_FALSE(dir_.Exists("c/BBS/FILES/MOVED/" + c.victim)) << "not deleted there";
     EXPECT_TRUE(dir_.Exists("c/BBS/FILES/OTHER/" + c.victim)) << "deleted through the link";
     EXPECT_EQ(result.err, "");
   }
@@ -310,10 +310,13 @@ TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
   EXPECT_FALSE(dir_.Exists("c/BBS/FILES/A/FILES.BK$"));
   EXPECT_FALSE(dir_.Exists("c/BBS/FILES/B/FILES.BK$"));
   // Every line of an area, the purge's too, knows its area.
-  EXPECT_EQ(dir_.Read("log"),
-            "1|ls -l > " + first + "\n1|sed -i \"1i Files in this area:\" " + first +
-                "\n1|DEL FILES.BK$\n2|ls -l > " + second +
-                "\n2|sed -i \"1i Files in this area:\" " + second + "\n2|DEL FILES.BK$\n");
+  std::string expected;
+  for (const auto& [area, name] : {std::pair<std::string, std::string>{"1", first},
+                                   {"2", second}})
+    expected += area + "|ls -l > " + name + "\n" + area +
+                "|sed -i \"1i Files in this area:\" " + name + "\n" + area +
+                "|DEL FILES.BK$\n";
+  EXPECT_EQ(dir_.Read("log"), expected);
 }
 
 TEST_F(BoardTextTest, TheExampleWrapperRunsNoListFileNameAsACommand) {
@@ -340,7 +343,8 @@ TEST_F(BoardTextTest, TheDocumentationShowsTheExampleWrapperAsItIs) {
   std::stringstream readme;
   readme << readme_file.rdbuf();
   std::string block;
-  for (const std::string& line : lines) block += (line.empty() ? "" : "      " + line) + "\n";
+  for (const std::string& line : lines)
+    block += (line.empty() ? "" : "      " + line) + "\n";
   EXPECT_NE(readme.str().find(block), std::string::npos) << block;
 
   // The manual page as man renders it, without the comments.
