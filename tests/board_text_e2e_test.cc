@@ -84,6 +84,9 @@ TEST_F(BoardTextTest, AListFileNameStartingWithADashIsNoOption) {
   // second, for its quotes).
   const std::string name = "-e1e touch PWNED";
   dir_.Write("c/BBS/FILES/A/" + name, "old\n");
+  // A file named like the first command's script: taken for sed's input
+  // once the name has become the script, it has the e command run.
+  dir_.Write("c/BBS/FILES/A/1iListed", "bait\n");
   Configure("sed -i 1iListed", "sed -i \"1i Files in this area:\"");
   Areas({{"Dash", "C:\\BBS\\FILES\\A", name}});
 
@@ -91,6 +94,7 @@ TEST_F(BoardTextTest, AListFileNameStartingWithADashIsNoOption) {
 
   EXPECT_FALSE(Pwned()) << "the list-file name ran a command";
   EXPECT_EQ(dir_.Read("c/BBS/FILES/A/" + name), "Files in this area:\nListed\nold\n");
+  EXPECT_EQ(dir_.Read("c/BBS/FILES/A/1iListed"), "bait\n");
   // The console shows the name as the database has it.
   EXPECT_NE(result.out.find("Creating " + name + " for File Area # 1 \r\n"),
             std::string::npos)
