@@ -56,6 +56,7 @@ class FuzzPlatform : public Platform {
     *outcome = CommandOutcome{};
     return true;
   }
+  char CurrentDrive() override { return 'C'; }
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return output_is_terminal; }
   bool HasControllingTerminal() override { return has_terminal; }

@@ -113,7 +113,8 @@ void CheckPlan(std::string_view line, size_t literal_from) {
     Check(plan.kind == StartKind::kShell, "a line with words is not run");
     return;
   }
-  if (!tail.empty()) words.emplace_back(tail);
+  if (!tail.empty())
+    words.emplace_back(tail[0] == '-' ? "./" + std::string(tail) : std::string(tail));
   Check(plan.arguments == words, "PlanStart arguments");
 }
 
@@ -138,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!tail.empty()) {
     expected[2] += "\"$1\"";
     expected.push_back("sh");
-    expected.push_back(tail);
+    expected.push_back(tail[0] == '-' ? "./" + tail : tail);
   }
   Check(ShellArguments(line, literal_from) == expected, "ShellArguments");
 

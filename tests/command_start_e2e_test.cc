@@ -195,24 +195,43 @@ TEST_F(CommandStartTest, CommandsGetTheEnvironmentWithPwdNamingEachDirectoryEnte
   RunOptions options;
   options.set["KESTRANO_DRIVES"] = "C=" + link + ";D=" + d;
   options.set["KESTRANO_TEST_MARK"] = "a=b c";
+  // Area entries the program was given itself never reach a command.
+  options.set["KESTRANO_AREA"] = "99";
+  options.set["KESTRANO_LIST_FILE"] = "STALE.LST";
   options.working_directory = link + "/BBS";
   RunResult result = RunOwn({"1", "3"}, options);
   ASSERT_EQ(result.status, 0) << result.err;
 
-  // Everything else as the program got it, in the same order.
-  std::vector<std::string> expected;
+  // The area's own entries first, then everything else as the program got
+  // it, in the same order.
+  std::vector<std::string> inherited;
   for (const std::string& entry : ChildEnvironment(options.set, {"COMSPEC"}))
-    if (entry.compare(0, 4, "PWD=") != 0) expected.push_back(entry);
-  const std::pair<const char*, std::string> areas[] = {
-      {"c/BBS/FILES/A1/ENV", link + "/BBS/FILES/A1"},
-      {"d/AREA2/ENV", d + "/AREA2"},
-      {"c/BBS/FILES/A3/ENV", link + "/BBS/FILES/A3"}};
-  for (const auto& [file, directory] : areas) {
-    SCOPED_TRACE(file);
+    if (entry.compare(0, 4, "PWD=") != 0 && entry.compare(0, 14, "KESTRANO_AREA=") != 0 &&
+        entry.compare(0, 19, "KESTRANO_LIST_FILE=") != 0)
+      inherited.push_back(entry);
+  struct Visited {
+    const char* file;
+    std::string directory;
+    std::vector<std::string> area;
+  };
+  const Visited areas[] = {
+      {"c/BBS/FILES/A1/ENV", link + "/BBS/FILES/A1",
+       {"KESTRANO_AREA=1", "KESTRANO_AREA_NAME=One",
+        "KESTRANO_AREA_PATH=C:\\BBS\\FILES\\A1", "KESTRANO_LIST_FILE=ENV"}},
+      {"d/AREA2/ENV", d + "/AREA2",
+       {"KESTRANO_AREA=2", "KESTRANO_AREA_NAME=Two", "KESTRANO_AREA_PATH=D:\\AREA2",
+        "KESTRANO_LIST_FILE=ENV"}},
+      {"c/BBS/FILES/A3/ENV", link + "/BBS/FILES/A3",
+       {"KESTRANO_AREA=3", "KESTRANO_AREA_NAME=Three",
+        "KESTRANO_AREA_PATH=C:\\BBS\\FILES\\A3", "KESTRANO_LIST_FILE=ENV"}}};
+  for (const Visited& visited : areas) {
+    SCOPED_TRACE(visited.file);
     std::vector<std::string> others, pwds;
-    for (const std::string& entry : Entries(dir_.Read(file)))
+    for (const std::string& entry : Entries(dir_.Read(visited.file)))
       (entry.compare(0, 4, "PWD=") == 0 ? pwds : others).push_back(entry);
-    EXPECT_EQ(pwds, std::vector<std::string>{"PWD=" + directory});
+    EXPECT_EQ(pwds, std::vector<std::string>{"PWD=" + visited.directory});
+    std::vector<std::string> expected = visited.area;
+    expected.insert(expected.end(), inherited.begin(), inherited.end());
     EXPECT_EQ(others, expected);
   }
 }

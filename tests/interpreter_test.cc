@@ -108,6 +108,11 @@ TEST(InterpreterTest, ShellArgumentsPassOnlyTheTailAsAWord) {
   EXPECT_EQ(ShellArguments("echo A;B", kNone), (Args{"sh", "-c", "echo A;B"}));
   EXPECT_EQ(ShellArguments("echo ", 5), (Args{"sh", "-c", "echo "}));
   EXPECT_EQ(ShellArguments(" x y", 1), (Args{"sh", "-c", " \"$1\"", "sh", "x y"}));
+  // A name that starts with '-' is the same file, never an option.
+  EXPECT_EQ(ShellArguments("sed -i 1d -e1e x", 10),
+            (Args{"sh", "-c", "sed -i 1d \"$1\"", "sh", "./-e1e x"}));
+  EXPECT_EQ(ShellArguments("wc -", 3), (Args{"sh", "-c", "wc \"$1\"", "sh", "./-"}));
+  EXPECT_EQ(ShellArguments("wc x-", 3), (Args{"sh", "-c", "wc \"$1\"", "sh", "x-"}));
 }
 
 struct PlanCase {
@@ -126,6 +131,8 @@ TEST(InterpreterTest, PlanStartGoesDirectOnlyWhereTheShellWouldAddNothing) {
       {"touch $(id)", 6, StartKind::kDirect, {"touch", "$(id)"}},
       {"touch  a b ", 7, StartKind::kDirect, {"touch", "a b "}},
       {"touch ", 6, StartKind::kDirect, {"touch"}},
+      {"sed -i 1d -e1e x", 10, StartKind::kDirect, {"sed", "-i", "1d", "./-e1e x"}},
+      {"wc --help", 3, StartKind::kDirect, {"wc", "./--help"}},
       {"./bin/x.sh", kNone, StartKind::kDirect, {"./bin/x.sh"}},
       // Anything the shell acts on in the sysop's part.
       {"lister > x FILES", 11, StartKind::kShell, {}},

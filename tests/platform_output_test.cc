@@ -1,11 +1,13 @@
 // The real platform's output on a pseudo-terminal: it is gathered, and
 // whatever has been gathered is out before the program waits for a key and
-// before the terminal is asked where its cursor stands.
+// before the terminal is asked where its cursor stands.  And what the
+// commands it starts print there: the area they belong to.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <functional>
@@ -84,6 +86,31 @@ TEST(PlatformOutputTest, CursorQuestionComesAfterTheOutputGathered) {
   EXPECT_EQ(child.output(), "abc\x1b[6n");
   child.Type("\x1b[3;4R");
   EXPECT_TRUE(child.ReadUntil(" - answered.", 5000)) << child.output();
+}
+
+TEST(PlatformOutputTest, OnlyTheCommandsOfAnAreaSeeThatArea) {
+  // An area entry the program was given itself is never passed on, and a
+  // line of no area between two areas sees none of their values.
+  setenv("KESTRANO_AREA", "99", 1);
+  unsetenv("COMSPEC");
+  PtyChild child([](Platform& platform) {
+    const AreaFacts one{1, "One", "C:\\ONE", "-A.LST"}, two{2, "Two", "C:\\TWO", "B.LST"};
+    const std::string line =
+        "echo \"[${KESTRANO_AREA-none}|${KESTRANO_AREA_NAME-none}|"
+        "${KESTRANO_AREA_PATH-none}|${KESTRANO_LIST_FILE-none}]\"";
+    for (const AreaFacts* area : {&one, static_cast<const AreaFacts*>(nullptr), &two}) {
+      CommandOutcome outcome;
+      std::string error;
+      platform.RunCommand({line, std::string::npos, area}, &outcome, &error);
+    }
+    platform.WriteOutput("done");
+  });
+  unsetenv("KESTRANO_AREA");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("done", 5000)) << child.output();
+  EXPECT_EQ(child.output(),
+            "[1|One|C:\\ONE|-A.LST]\r\n[none|none|none|none]\r\n"
+            "[2|Two|C:\\TWO|B.LST]\r\ndone");
 }
 
 }  // namespace

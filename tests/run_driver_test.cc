@@ -79,6 +79,20 @@ class RunDriverTest : public ::testing::Test {
   const Lines finish = {"C:", "CD C:\\BBS"};
 };
 
+TEST_F(RunDriverTest, OnlyTheCommandsOfAnAreaCarryTheArea) {
+  // The two commands and the purge of each area; not its drive change and
+  // CD, and nothing of the finish step.
+  EXPECT_EQ(Run("1 2"), 0);
+  std::vector<bool> carried;
+  for (const CommandRequest& request : platform.requests)
+    carried.push_back(request.area != nullptr);
+  const std::vector<bool> area = {false, false, true, true, true};
+  std::vector<bool> expected = area;
+  expected.insert(expected.end(), area.begin(), area.end());
+  expected.insert(expected.end(), {false, false});
+  EXPECT_EQ(carried, expected);
+}
+
 TEST_F(RunDriverTest, EmptyCommandLineShowsUsageAndTouchesNothing) {
   for (const char* tail : {"", "    "}) {
     console.events.clear();

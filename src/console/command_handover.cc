@@ -20,6 +20,10 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
       platform_.RunCommand({line, literal_from, area}, &outcome, &error);
   console_.CommandEnded();
   if (!handed_over) throw Failure("command \"" + line + "\": " + error);
+  // What a line the interpreter carried out itself shows (the directory CD
+  // prints) is output like any other: glyphs on a terminal, the bytes
+  // unchanged when redirected.
+  if (!outcome.shown.empty()) console_.PrintTextLine(outcome.shown);
   return outcome;
 }
 

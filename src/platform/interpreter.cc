@@ -94,11 +94,16 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
   return parsed;
 }
 
+std::string LiteralWord(std::string_view tail) {
+  if (!tail.empty() && tail.front() == '-') return "./" + std::string(tail);
+  return std::string(tail);
+}
+
 std::vector<std::string> ShellArguments(std::string_view line,
                                         size_t literal_from) {
   if (literal_from >= line.size()) return {"sh", "-c", std::string(line)};
   return {"sh", "-c", std::string(line.substr(0, literal_from)) + "\"$1\"",
-          "sh", std::string(line.substr(literal_from))};
+          "sh", LiteralWord(line.substr(literal_from))};
 }
 
 bool IsShellBuiltinOrKeyword(std::string_view word) {
@@ -152,7 +157,7 @@ StartPlan PlanStart(std::string_view line, size_t literal_from) {
 
   plan.kind = StartKind::kDirect;
   plan.arguments = std::move(words);
-  if (!tail.empty()) plan.arguments.emplace_back(tail);
+  if (!tail.empty()) plan.arguments.push_back(LiteralWord(tail));
   return plan;
 }
 

@@ -50,9 +50,14 @@ bool IsBlank(char c);
 // 127, counts as special.
 bool IsShellPlain(char c);
 
+// The literal tail as the word a command gets: the same, except that a
+// name starting with '-' gets "./" before it, the same file in the
+// directory the command runs in, so that no command reads it as an option.
+std::string LiteralWord(std::string_view tail);
+
 // The arguments that start /bin/sh for a line, from argv[0]: "sh", "-c",
-// the script, and for a non-empty literal tail "sh" and the tail.  The
-// script is the line up to `literal_from`, followed by "$1" in double
+// the script, and for a non-empty literal tail "sh" and its LiteralWord.
+// The script is the line up to `literal_from`, followed by "$1" in double
 // quotes when there is a tail: the shell takes the tail as one word
 // without ever reading it as shell text, whatever the part before it does
 // (an open quote, a comment, a line feed in the tail).
@@ -79,8 +84,9 @@ struct StartPlan {
 // the shell would start it, when the part before the literal tail is
 // plain words separated by blanks, ends in a blank (or is the whole line),
 // and its first word is no shell keyword or builtin; the literal tail, if
-// not empty, is then one more argument.  A line with no word before the
-// tail would run the list-file name itself as a program and is refused.
+// not empty, is then one more argument, as its LiteralWord.  A line with
+// no word before the tail would run the list-file name itself as a program
+// and is refused.
 StartPlan PlanStart(std::string_view line, size_t literal_from);
 
 }  // namespace kestrano

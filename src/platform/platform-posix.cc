@@ -2,9 +2,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix_platform.h"
@@ -12,6 +13,20 @@
 extern char** environ;
 
 namespace kestrano {
+
+namespace {
+
+// Whether an environment entry is one of the area's.
+bool IsAreaEntry(const char* entry) {
+  for (const char* name : kAreaEntryNames) {
+    size_t length = std::strlen(name);
+    if (std::strncmp(entry, name, length) == 0 && entry[length] == '=')
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Platform> MakePosixPlatform(int argc, char** argv) {
   return std::make_unique<PosixPlatform>(argc, argv);
@@ -27,8 +42,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
 
   std::vector<std::string> warnings;
   drives_ = Drives::FromMap(std::getenv("KESTRANO_DRIVES"), &warnings);
-  for (const std::string& warning : warnings)
-    std::fprintf(stderr, "kestrano: %s\n", warning.c_str());
+  for (const std::string& warning : warnings) PosixPlatform::Report(warning);
   // Without a working directory to go by (removed, or beyond reach), no
   // drive holds it and the process stays where it is.
   if (char* cwd = getcwd(nullptr, 0)) {
@@ -38,8 +52,13 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
 
   // The commands get the program's environment as it is now; the program
   // never changes its own.  Only PWD is the commands' own, rewritten in
-  // place at every move, so no move leaves anything behind.
+  // place at every move, so no move leaves anything behind.  The area's
+  // entries go in front, and any of the same names the program was given
+  // are left out: a command sees only its own area's.
+  command_environment_.assign(kAreaEntries, nullptr);
+  for (std::string& entry : area_entries_) entry.reserve(128);
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (IsAreaEntry(*entry)) continue;
     if (pwd_index_ == static_cast<size_t>(-1) &&
         std::strncmp(*entry, "PWD=", 4) == 0)
       pwd_index_ = command_environment_.size();
@@ -67,6 +86,24 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+char* const* PosixPlatform::CommandEnvironment(const AreaFacts* area) {
+  if (area == nullptr) return command_environment_.data() + kAreaEntries;
+  // Rewritten in place: the strings keep their room from area to area.
+  char number[8];
+  std::to_chars_result end =
+      std::to_chars(number, number + sizeof number, area->number);
+  const std::string_view values[kAreaEntries] = {
+      std::string_view(number, static_cast<size_t>(end.ptr - number)),
+      area->name, area->path, area->list_file};
+  for (size_t i = 0; i < kAreaEntries; ++i) {
+    area_entries_[i].assign(kAreaEntryNames[i]);
+    area_entries_[i].append(1, '=');
+    area_entries_[i].append(values[i]);
+    command_environment_[i] = area_entries_[i].data();
+  }
+  return command_environment_.data();
 }
 
 void PosixPlatform::SetCommandPwd(const std::string& directory) {

@@ -111,6 +111,9 @@ class Platform {
   // is told in `outcome`.
   virtual bool RunCommand(const CommandRequest& request,
                           CommandOutcome* outcome, std::string* error) = 0;
+  // The current drive that the lines handed over share, its letter in
+  // upper case.
+  virtual char CurrentDrive() = 0;
 
   // ---- Console device ----
 

@@ -15,6 +15,13 @@
 
 namespace kestrano {
 
+// What a command of an area finds in its environment besides the program's
+// own: the area's number, name, DOS path and list-file name.
+inline constexpr size_t kAreaEntries = 4;
+inline constexpr const char* kAreaEntryNames[kAreaEntries] = {
+    "KESTRANO_AREA", "KESTRANO_AREA_NAME", "KESTRANO_AREA_PATH",
+    "KESTRANO_LIST_FILE"};
+
 class PosixPlatform : public Platform {
  public:
   PosixPlatform(int argc, char** argv);
@@ -28,6 +35,7 @@ class PosixPlatform : public Platform {
   bool IsDirectory(const std::string& dos_path) override;
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
+  char CurrentDrive() override { return drives_.CurrentDrive(); }
   bool OutputIsTerminal() override { return output_is_terminal_; }
   bool InputIsTerminal() override;
   bool HasControllingTerminal() override;
@@ -59,6 +67,9 @@ class PosixPlatform : public Platform {
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
   void SetCommandPwd(const std::string& directory);
+  // The environment for a command of `area` (null: of no area): the
+  // program's own, with the area's entries (see kAreaEntryNames) in front.
+  char* const* CommandEnvironment(const AreaFacts* area);
   // Puts a PWD right that does not name the working directory, once.
   void CheckPwdOnce();
   // Runs a line through the interpreter (COMSPEC, or the program's own),
@@ -78,7 +89,11 @@ class PosixPlatform : public Platform {
   std::string terminal_output_;  // and for the controlling terminal
 
   std::string entered_;  // the host directory last entered, or empty
+  // The commands' environment: the entries of the area first (kAreaEntries
+  // of them, rewritten for each command of an area and left out for a line
+  // of none), then the program's own.
   std::vector<char*> command_environment_;
+  std::string area_entries_[kAreaEntries];
   size_t pwd_index_ = static_cast<size_t>(-1);  // PWD's entry in it, if any
   std::string pwd_entry_;                       // "PWD=..." once changed
   bool pwd_checked_ = false;

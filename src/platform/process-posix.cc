@@ -5,6 +5,7 @@
 // line; without COMSPEC the program is its own interpreter: DEL and ERASE
 // are done here, the rest is started directly when the shell would do no
 // more than that, else through /bin/sh -c.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,24 +23,9 @@
 namespace kestrano {
 namespace {
 
-// One line on standard error, written at once.
-void Report(const std::string& text) {
-  std::string line = "kestrano: " + text + "\n";
-  const char* data = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    ssize_t written = write(STDERR_FILENO, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-}
-
-bool Fail(const std::string& text, std::string* error) {
-  Report(text);
+// Says on standard error why a line could not be handed over, and fails.
+bool Fail(Platform& platform, const std::string& text, std::string* error) {
+  platform.Report(text);
   *error = text;
   return false;
 }
@@ -151,34 +137,49 @@ int StartAndWait(const std::vector<std::string>& places,
   return error;
 }
 
+// Whether a DEL name is a bare file name: no drive, no separator.
+bool IsBareName(const std::string& name) {
+  return name.find_first_of("\\/") == std::string::npos &&
+         !(name.size() >= 2 && name[1] == ':');
+}
+
 // DEL and ERASE: one file, found case-blind; never a directory.  What goes
-// wrong is reported and is no failure.
-void DeleteFile(const Drives& drives, const std::string& name) {
+// wrong is reported and is no failure.  A bare name is looked up and
+// deleted in the directory the process stands in, relative to it: a path
+// that named that directory when it was entered may lead elsewhere by now
+// (renamed, and a link put in its place).
+void DeleteFile(Platform& platform, const Drives& drives,
+                const std::string& name) {
   if (name.empty()) {
-    Report("DEL: required parameter missing");
+    platform.Report("DEL: required parameter missing");
     return;
   }
+  bool bare = IsBareName(name);
   // The names as written first: one look at the file when they are right.
-  std::optional<std::string> host_path = drives.ResolveAsWritten(name);
+  std::optional<std::string> host_path =
+      bare ? std::optional<std::string>(name) : drives.ResolveAsWritten(name);
   struct stat status;
-  bool found = host_path && lstat(host_path->c_str(), &status) == 0;
+  bool found = host_path && fstatat(AT_FDCWD, host_path->c_str(), &status,
+                                    AT_SYMLINK_NOFOLLOW) == 0;
   if (!found && host_path && errno == ENOENT) {
-    std::optional<std::string> looked_up = drives.Resolve(name);
+    std::optional<std::string> looked_up =
+        bare ? Drives::FindName(".", name) : drives.Resolve(name);
     if (looked_up && *looked_up != *host_path) {
       host_path = std::move(looked_up);
-      found = lstat(host_path->c_str(), &status) == 0;
+      found = fstatat(AT_FDCWD, host_path->c_str(), &status,
+                      AT_SYMLINK_NOFOLLOW) == 0;
     }
   }
   if (!found) {
-    Report("file not found: " + name);
+    platform.Report("file not found: " + name);
     return;
   }
   if (S_ISDIR(status.st_mode)) {
-    Report("not deleted, a directory: " + name);
+    platform.Report("not deleted, a directory: " + name);
   } else if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
-    Report("not deleted, not a file: " + name);
-  } else if (unlink(host_path->c_str()) != 0) {
-    Report("not deleted: " + name + " (" + std::strerror(errno) + ")");
+    platform.Report("not deleted, not a file: " + name);
+  } else if (unlinkat(AT_FDCWD, host_path->c_str(), 0) != 0) {
+    platform.Report("not deleted: " + name + " (" + std::strerror(errno) + ")");
   }
 }
 
@@ -229,14 +230,16 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
   switch (parsed.action) {
     case LineAction::kDriveChange: {
       if (!drives_.Exists(parsed.drive))
-        return Fail(std::string("no such drive: ") + parsed.drive + ":", error);
+        return Fail(*this, std::string("no such drive: ") + parsed.drive + ":",
+                    error);
       Drives::Position before = drives_.position();
       drives_.ChangeDrive(parsed.drive);
       std::string reason;
       if (!FollowDrives(&reason)) {
         std::string directory = drives_.CurrentDirectoryText();
         drives_.set_position(before);
-        return Fail("cannot enter directory: " + directory + " (" + reason + ")",
+        return Fail(*this,
+                    "cannot enter directory: " + directory + " (" + reason + ")",
                     error);
       }
       return true;
@@ -257,13 +260,15 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
                   : drives_.ChangeDirectory(path);
       if (!changed) {
         if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
-          return Fail("no such drive: " + path.substr(0, 2), error);
-        return Fail("no such directory: " + path, error);
+          return Fail(*this, "no such drive: " + path.substr(0, 2), error);
+        return Fail(*this, "no such directory: " + path, error);
       }
       std::string reason;
       if (!FollowDrives(&reason)) {
         drives_ = *before;
-        return Fail("cannot enter directory: " + path + " (" + reason + ")", error);
+        return Fail(*this,
+                    "cannot enter directory: " + path + " (" + reason + ")",
+                    error);
       }
       return true;
     }
@@ -272,8 +277,10 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
                                             ? drives_.CurrentDirectoryText()
                                             : drives_.DirectoryText(parsed.drive);
       if (!text)
-        return Fail(std::string("no such drive: ") + parsed.drive + ":", error);
-      WriteOutput(*text + "\r\n");
+        return Fail(*this, std::string("no such drive: ") + parsed.drive + ":",
+                    error);
+      // The console prints it, as it prints every other output.
+      outcome->shown = std::move(*text);
       return true;
     }
     case LineAction::kDelete:
@@ -289,24 +296,24 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
                                    std::string* error) {
   const std::string& line = request.line;
   const size_t literal_from = request.literal_from;
-  char* const* environment = command_environment_.data();
   if (const char* comspec = comspec_) {
-    int failed =
-        StartAndWait({comspec}, {comspec, "/C", line}, environment, outcome);
+    int failed = StartAndWait({comspec}, {comspec, "/C", line},
+                              CommandEnvironment(request.area), outcome);
     if (failed != 0)
-      return Fail(std::string("command interpreter cannot be started: ") +
+      return Fail(*this,
+                  std::string("command interpreter cannot be started: ") +
                       comspec + " (" + std::strerror(failed) + ")",
                   error);
     return true;
   }
 
   if (parsed.action == LineAction::kDelete) {
-    DeleteFile(drives_, parsed.argument);
+    DeleteFile(*this, drives_, parsed.argument);
     return true;
   }
 
   CheckPwdOnce();
-  environment = command_environment_.data();
+  char* const* environment = CommandEnvironment(request.area);
   StartPlan plan = PlanStart(line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:
@@ -332,7 +339,8 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
   int failed = StartAndWait({"/bin/sh"}, ShellArguments(line, literal_from),
                             environment, outcome);
   if (failed != 0)
-    return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
+    return Fail(*this,
+                std::string("command interpreter cannot be started: /bin/sh (") +
                     std::strerror(failed) + ")",
                 error);
   return true;

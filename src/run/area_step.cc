@@ -2,6 +2,7 @@
 
 #include "console/command_handover.h"
 #include "console/console.h"
+#include "platform/platform.h"
 #include "run/failure.h"
 #include "run/run_values.h"
 #include "run/stage_marker.h"
@@ -10,14 +11,30 @@
 namespace kestrano {
 namespace {
 
-// An area path that is empty or only blanks names no directory.
+// The white space the interpreter skips before a CD's path: blank and tab.
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t'; }
+
+// An area path that is empty or only white space names no directory: its
+// CD would only show the current one.
 bool NamesNoDirectory(const std::string& area_path) {
-  return area_path.find_first_not_of(' ') == std::string::npos;
+  for (char c : area_path)
+    if (!IsWhiteSpace(c)) return false;
+  return true;
+}
+
+// The drive an area path names after its leading white space ("X:", the
+// letter in upper case), or 0 for none.
+char NamedDrive(const std::string& area_path) {
+  size_t at = 0;
+  while (at < area_path.size() && IsWhiteSpace(area_path[at])) ++at;
+  if (area_path.size() - at < 2 || area_path[at + 1] != ':') return 0;
+  char letter = UpperCaseLetter(area_path[at]);
+  return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
 }  // namespace
 
-void RunAreaStep(RunValues& values, Console& console,
+void RunAreaStep(RunValues& values, Platform& platform, Console& console,
                  CommandHandOver& hand_over) {
   // 1 and 2: the record read still runs in the stage the run left.
   values.database->ReadRecord(values.area_number, values.record);
@@ -41,6 +58,18 @@ void RunAreaStep(RunValues& values, Console& console,
     throw Failure("area " + std::to_string(values.area_number) +
                   " has no directory");
   hand_over.HandOver(values.directory_command);
+  // A path whose drive change was passed over (white space before its
+  // drive letter) changed the directory of a drive that is not current.
+  if (char path_drive = NamedDrive(area_path); path_drive != 0) {
+    char current_drive = platform.CurrentDrive();
+    if (path_drive != current_drive) {
+      std::string area = "area " + std::to_string(values.area_number);
+      platform.Report(area + ": path on drive " + path_drive +
+                      ":, but the current drive is " + current_drive +
+                      ":; not run");
+      throw Failure(area + " is not on the current drive");
+    }
+  }
 
   // 10.
   values.current_list_file = FieldText(values.record, kListFileName);
@@ -58,19 +87,23 @@ void RunAreaStep(RunValues& values, Console& console,
   console.PrintTextLine(values.area_name);
 
   // 12: both lines are built before either is handed over.  The list-file
-  // name is passed on as one literal word.
+  // name is passed on as one literal word, and every command of the area
+  // is told which area it belongs to.
   const Configuration& configuration = values.configuration;
   values.first_command_line =
       JoinText({configuration.first_command, " ", values.current_list_file});
   values.second_command_line =
       JoinText({configuration.second_command, " ", values.current_list_file});
+  const AreaFacts area{values.area_number, values.area_name, area_path,
+                       values.current_list_file};
   hand_over.HandOver(values.first_command_line,
-                     configuration.first_command.size() + 1);
+                     configuration.first_command.size() + 1, &area);
   hand_over.HandOver(values.second_command_line,
-                     configuration.second_command.size() + 1);
+                     configuration.second_command.size() + 1, &area);
 
   // 13.
-  if (PurgeIsOn(configuration)) hand_over.HandOver("DEL FILES.BK$");
+  if (PurgeIsOn(configuration))
+    hand_over.HandOver("DEL FILES.BK$", std::string::npos, &area);
 }
 
 }  // namespace kestrano

@@ -6,14 +6,16 @@ namespace kestrano {
 
 class CommandHandOver;
 class Console;
+class Platform;
 struct RunValues;
 
 // Visits area `values.area_number`: reads its record, skips a CD-ROM area,
 // changes into the area's directory, reports it, runs the two configured
-// commands and, with the purge switch on, deletes FILES.BK$.  A failure
+// commands and, with the purge switch on, deletes FILES.BK$.  The commands
+// run only on the drive the area's path names.  A failure
 // stops the step where it strikes (a Failure), with the run's values as
 // they stand.
-void RunAreaStep(RunValues& values, Console& console,
+void RunAreaStep(RunValues& values, Platform& platform, Console& console,
                  CommandHandOver& hand_over);
 
 }  // namespace kestrano

@@ -109,7 +109,7 @@ RunDriver::Next RunDriver::AreaLoop() {
     values_.area_number = static_cast<int16_t>(area);
     where_ = "the per-area step";
     std::optional<Continuation> failed =
-        Guarded([&] { RunAreaStep(values_, console_, hand_over_); });
+        Guarded([&] { RunAreaStep(values_, platform_, console_, hand_over_); });
     if (!failed || *failed == Continuation::kNextAreaStep) continue;
     // The database is then closed by the end, not by step 10.
     return *failed == Continuation::kFinishStep ? Next::kFinishStep

@@ -56,6 +56,10 @@ bool FakePlatform::RunCommand(const CommandRequest& request,
   }
   if (auto it = outcomes.find(request.line); it != outcomes.end())
     *outcome = it->second;
+  const std::string& line = request.line;
+  if (line.size() == 2 && line[1] == ':' &&
+      ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z')))
+    current_drive = line[0] >= 'a' ? static_cast<char>(line[0] - 32) : line[0];
   return true;
 }
 

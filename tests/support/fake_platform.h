@@ -27,6 +27,8 @@ class FakePlatform : public Platform {
   std::map<std::string, CommandOutcome> outcomes;  // how a line's program ends
   std::vector<CommandRequest> requests;      // every request, in full
   std::map<std::string, std::string> environment;
+  // The current drive: a drive change ("X:") handed over makes X current.
+  char current_drive = 'C';
   std::string output;    // standard output
   std::string terminal;  // controlling terminal
   bool output_is_terminal = false;
@@ -42,6 +44,7 @@ class FakePlatform : public Platform {
   }
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
+  char CurrentDrive() override { return current_drive; }
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return input_is_terminal; }
   bool HasControllingTerminal() override { return has_terminal; }
