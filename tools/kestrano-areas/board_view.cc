@@ -223,7 +223,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   const std::string& path = area.path.text;
   std::string named = WithoutLeadingBlanks(path);
   if (!named.empty() &&
-      (!HasDrive(path) || path.size() < 3 || !IsSeparator(path[2])))
+      (!HasDrive(named) || named.size() < 3 || !IsSeparator(named[2])))
     Flag(area, "relative-path",
          "the path does not start with a drive and \"\\\"; the directory it"
          " leads to depends on where the areas before it left kestrano, so a"

@@ -11,7 +11,7 @@ namespace {
 constexpr char kCut[] = "\xe2\x80\xa6";  // "…", where a cell is cut
 
 // A cell: what it shows, and from which end it is cut when it is too long
-// (a host directory keeps its end, the part that tells directories apart).
+// (a path keeps its end, the part that tells the areas apart).
 struct Cell {
   std::string shown;
   bool keep_end = false;
@@ -124,7 +124,7 @@ std::string TextReport(const BoardView& view, size_t width) {
       rows.push_back({{std::to_string(area.number)},
                       {area.cd_rom ? "yes" : "no"},
                       {TerminalText(area.name.text)},
-                      {TerminalText(area.path.text)},
+                      {TerminalText(area.path.text), true},
                       {TerminalText(area.list_file.text)},
                       {area.host_directory ? HostText(*area.host_directory) : "-",
                        true}});
