@@ -288,9 +288,11 @@ bool BoardView::AnythingFlagged() const {
 
 std::string BoardView::Summary() const {
   std::string board_text;
-  if (!board_flags.empty())
-    board_text = " " + Count(static_cast<int>(board_flags.size()),
-                             "problem") + " of the whole board (above).";
+  if (!board_flags.empty()) {
+    board_text = ' ';
+    board_text += Count(static_cast<int>(board_flags.size()), "problem");
+    board_text += " of the whole board (above).";
+  }
   std::string range_text =
       std::to_string(range.first) + " to " + std::to_string(range.last);
   if (areas.empty())

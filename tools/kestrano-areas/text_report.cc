@@ -55,7 +55,8 @@ std::string Wrap(const std::string& first, const std::string& text,
     at = end + 1;
     size_t columns = Columns(word);
     if (column > line_start && column + 1 + columns > width) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';
+      out.append(indent, ' ');
       column = line_start = indent;
     } else if (column > line_start) {
       out += ' ';
@@ -64,7 +65,9 @@ std::string Wrap(const std::string& first, const std::string& text,
     while (column + columns > width && width > column) {
       size_t take = width - column;
       size_t byte = ByteOfColumn(word, take);
-      out += word.substr(0, byte) + "\n" + std::string(indent, ' ');
+      out += word.substr(0, byte);
+      out += '\n';
+      out.append(indent, ' ');
       word.erase(0, byte);
       columns -= take;
       column = line_start = indent;
