@@ -579,8 +579,8 @@ TEST(AreasTest, ReadsAPartialLastRecordAsTheRunDoes) {
       << run.out;
 }
 
-// On a terminal of 80 columns every line of the report fits; with --wide,
-// or redirected, the table has its full width.
+// On a terminal of 80 columns (and of 60 or 100) every line of the report
+// fits; with --wide, or redirected, the table has its full width.
 TEST(AreasTest, FitsATerminalOf80Columns) {
   SKIP_WITHOUT_TOOLS();
   TempDir dir;
@@ -604,18 +604,24 @@ TEST(AreasTest, FitsATerminalOf80Columns) {
     }
     return widest;
   };
-  for (bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "--wide" : "fitted");
-    VtermScreen screen(200, 80);
+  struct Case {
+    int columns;
+    bool wide;
+  } cases[] = {{80, false}, {80, true}, {60, false}, {100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + (c.wide ? " --wide" : " fitted"));
+    VtermScreen screen(200, c.columns);
     std::vector<std::string> words = {"1", std::to_string(board.last)};
-    if (wide) words.insert(words.begin(), "--wide");
+    if (c.wide) words.insert(words.begin(), "--wide");
     PtyRunResult result = RunKestranoInPty(screen, words, pty);
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(result.timed_out);
-    if (wide) {
-      EXPECT_GT(widest(result.written), 80u);
+    const size_t columns = static_cast<size_t>(c.columns);
+    if (c.wide) {
+      EXPECT_GT(widest(result.written), columns);
     } else {
-      EXPECT_LE(widest(result.written), 80u) << result.written;
+      EXPECT_LE(widest(result.written), columns) << result.written;
+      EXPECT_GE(widest(result.written), columns - 2) << "the room is used";
       // Cut cells say so, and every row and flag is still there.
       EXPECT_NE(result.written.find("\xe2\x80\xa6"), std::string::npos);
       std::string text;
