@@ -550,6 +550,35 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
   }
 }
 
+// What the lister says to do about Unix line ends mends the file, whether
+// they are throughout or only in some lines: the command it gives, run in
+// a real shell, leaves a file that reads as four lines with none flagged.
+TEST(AreasTest, ItsAdviceForUnixLineEndsMendsTheFile) {
+  SKIP_WITHOUT_TOOLS();
+  for (std::string config : {std::string("C:\\BBS\nN\nls >\nwc -l\n"),
+                             std::string("C:\\BBS\r\nN\r\nls >\nwc -l\r\n")}) {
+    SCOPED_TRACE(::testing::PrintToString(config));
+    TempDir dir;
+    dir.MakeDirectory("BBS/FILES");
+    dir.Write("BBS/KESTRANO.CFG", config);
+    dir.Write("BBS/MWORK/FAREA.DAT",
+              MakeDatabase({{"One", "C:\\BBS\\FILES", "ONE.LST"}}));
+    RunResult before = RunKestranoAreas({"1"}, OnBoard(dir.path()));
+    EXPECT_NE(before.status, 0);
+    std::string said = before.err + before.out;
+    size_t at = said.find("sed -i ");
+    ASSERT_NE(at, std::string::npos) << said;
+    std::string command = said.substr(at, said.find('\n', at) - at);
+    ASSERT_EQ(command.substr(command.size() - 13), " KESTRANO.CFG") << command;
+    RunOptions in_board = OnBoard(dir.path());
+    RunResult mend = RunProgram("/bin/sh", {"-c", command}, in_board);
+    ASSERT_EQ(mend.status, 0) << mend.err;
+    RunResult after = RunKestranoAreas({"1"}, OnBoard(dir.path()));
+    EXPECT_EQ(after.status, 0) << after.out << after.err;
+    EXPECT_EQ(dir.Read("BBS/KESTRANO.CFG"), "C:\\BBS\r\nN\r\nls >\r\nwc -l\r\n");
+  }
+}
+
 // A partial record at the end reads as its bytes followed by zeros, in the
 // run as in the lister.
 TEST(AreasTest, ReadsAPartialLastRecordAsTheRunDoes) {

@@ -42,7 +42,7 @@ bool HasUnixLineEnd(const std::string& bytes) {
 
 constexpr char kConvert[] =
     "give it DOS line ends (CR LF), for example with"
-    " sed -i 's/$/\\r/' KESTRANO.CFG";
+    " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
 
 bool IsExecutableFile(const std::string& path) {
   struct stat status;
