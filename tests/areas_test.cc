@@ -494,6 +494,9 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
       {"no PATH", "ls >", "wc", {{"PATH", ""}}, {}},
       {"a PATH without the program", "ls >", "wc", {{"PATH", "/nonexistent"}},
        {"first-command-not-found", "second-command-not-found"}},
+      // A relative entry is searched from the area's directory.
+      {"a PATH with a relative entry", "ls >", "wc", {{"PATH", "/nonexistent:bin"}},
+       {}},
       {"Unix line ends after line 3", "ls -l >", "wc -l\nls\n", {},
        {"config-unix-line-ends"}},
       {"Unix line ends after line 4 only", "ls -l >", "wc -l", {}, {}, 0,

@@ -56,15 +56,15 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
 }
 
 // Whether `name` is found on `path` as a shell would find it: true or
-// false, or nullopt when that cannot be told here (an empty entry, which
-// means the directory the command runs in).
+// false, or nullopt when that cannot be told here (an empty or relative
+// entry, which is looked up from the directory the command runs in).
 std::optional<bool> FoundOnPath(const std::string& name, const std::string& path) {
   bool unknown = false;
   size_t start = 0;
   for (;;) {
     size_t end = path.find(':', start);
     std::string directory = path.substr(start, end - start);
-    if (directory.empty()) {
+    if (directory.empty() || directory[0] != '/') {
       unknown = true;
     } else if (IsExecutableFile(directory + "/" + name)) {
       return true;
