@@ -81,9 +81,9 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
       Flag(area, "no-drive",
            "drive " + DriveText(letter) +
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
-               "; map the drive, for example KESTRANO_DRIVES=\"C=/srv/dos;" +
-               letter + "=/mnt/" + std::string(1, static_cast<char>(letter - 'A' + 'a')) +
-               "\"");
+               "; add the drive to KESTRANO_DRIVES (an entry such as " +
+               letter + "=/mnt/" +
+               std::string(1, static_cast<char>(letter - 'A' + 'a')) + ")");
       return false;
     }
     Drives::Position before = drives.position();
@@ -93,7 +93,9 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
       drives.set_position(before);
       Flag(area, "no-directory",
            "the current directory of drive " + DriveText(letter) +
-               " cannot be entered; " + kSkips);
+               " cannot be entered; " + kSkips +
+               "; check that the directory KESTRANO_DRIVES names for the"
+               " drive exists and may be entered");
       return false;
     }
   }
@@ -117,7 +119,8 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
       if (HasDrive(target) && !drives.Exists(target[0])) {
         Flag(area, "no-drive",
              "drive " + DriveText(UpperCaseLetter(target[0])) +
-                 " is not in the drive map (KESTRANO_DRIVES); " + kSkips);
+                 " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
+                 "; add the drive to KESTRANO_DRIVES");
       } else {
         area.directory = false;
         Flag(area, "no-directory",
@@ -132,7 +135,8 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
              !drives.Exists(parsed.drive)) {
     Flag(area, "no-drive",
          "drive " + DriveText(UpperCaseLetter(parsed.drive)) +
-             " is not in the drive map (KESTRANO_DRIVES); " + kSkips);
+             " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
+             "; add the drive to KESTRANO_DRIVES");
     return false;
   }
   // A path that names a drive runs only on that drive.
