@@ -257,7 +257,10 @@ struct FlagBoard {
 
 RunOptions OnFlagBoard(const TempDir& dir) {
   RunOptions options = OnBoard(dir.path());
-  options.set["KESTRANO_DRIVES"] = "C=" + dir.path() + ";D=" + dir.path() + "/D";
+  // Drive E's directory is a file: it cannot be entered.
+  dir.Write("E", "");
+  options.set["KESTRANO_DRIVES"] =
+      "C=" + dir.path() + ";D=" + dir.path() + "/D;E=" + dir.path() + "/E";
   return options;
 }
 
@@ -300,6 +303,8 @@ FlagBoard MakeFlagBoard(const TempDir& dir) {
       {{"Down from B", "FILES\\A", "A.LST"}, {"relative-path", "no-directory"}, ""},
       {{"Drive-relative", "C:..\\A", "A.LST"}, {"relative-path"}, a},
       {{"Drive D", "D:\\FILES", "A.LST"}, {}, "/D/FILES"},
+      // The drive change fails, and drive D stays current.
+      {{"Drive E, a file", "E:\\FILES", "A.LST"}, {"no-directory"}, ""},
       // The drive change is two characters, " C", and passed over.
       {{"Blank before C", " C:\\BBS\\FILES\\B", "A.LST"}, {"drive-not-current"}, ""},
       {{"Blank before D", " D:\\FILES", "A.LST"}, {}, "/D/FILES"},
@@ -416,7 +421,8 @@ TEST(AreasTest, ForeseesTheDirectoryEachAreaRunsIn) {
   dir.MakeDirectory("D/X");
   std::vector<std::string> paths = {
       "C:\\BBS\\FILES", "A",  "..\\B",  "FILES\\UPLOAD", "D:\\X",
-      "C:..\\A",        "\\BBS", "d:",  "C:\\BBS\\FILES\\NONE", "c:"};
+      "C:..\\A",        "\\BBS", "d:",  "C:\\BBS\\FILES\\NONE", "c:",
+      "E:\\",           "FILES"};
   std::vector<AreaSpec> areas;
   for (size_t i = 0; i < paths.size(); ++i)
     areas.push_back({"Area", paths[i], "P" + std::to_string(i + 1) + ".LST"});
@@ -455,13 +461,13 @@ TEST(AreasTest, ForeseesTheDirectoryEachAreaRunsIn) {
   EXPECT_EQ(seen, (std::vector<std::string>{"/BBS/FILES", "/BBS/FILES/A",
                                             "/BBS/FILES/B", "/D/X",
                                             "/BBS/FILES/A", "/BBS", "/D/X",
-                                            "/BBS"}));
-  EXPECT_EQ(failed, 2);
+                                            "/BBS", "/BBS/FILES"}));
+  EXPECT_EQ(failed, 3);
   size_t failures = 0;
   for (size_t at = run.out.find("File Not Found - "); at != std::string::npos;
        at = run.out.find("File Not Found - ", at + 1))
     ++failures;
-  EXPECT_EQ(failures, 2u) << run.out;
+  EXPECT_EQ(failures, 3u) << run.out;
 }
 
 // Flags of the whole board: the configuration, COMSPEC, the database.
