@@ -188,6 +188,10 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
        "CR, so the file reads as 1 line of the four"},
       {"no database", {"1"}, "", false, "File Not Found - FAREA.DAT",
        "/BBS/MWORK/FAREA.DAT)"},
+      // A board root that would set the clipboard on some terminals.
+      {"an OSC sequence in the board root", {"1"},
+       "C:\\BBS\x1b]52;c;QQ==\x07\r\nY\r\nls >\r\nwc -l\r\n", true,
+       "File Not Found - FAREA.DAT", "C:\\BBS\\x1B]52;c;QQ==\\x07\\MWORK"},
       {"a number too big", {"40000"}, "", true, "File Not Found - FAREA.DAT",
        "outside -32768 to 32767"},
       {"ALL and a number too big", {"ALL", "40000"}, "", true,
@@ -216,6 +220,7 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
 
     // With --json, standard output holds an object that says why.
     std::vector<std::string> words = c.words;

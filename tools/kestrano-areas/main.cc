@@ -19,6 +19,7 @@
 #include "kestrano-areas/text_report.h"
 #include "platform/platform.h"
 #include "platform/posix_platform.h"
+#include "platform/printable_text.h"
 #include "run/command_line.h"
 
 namespace {
@@ -46,7 +47,8 @@ constexpr char kUsage[] =
 // The arguments are wrong: the usage on standard error, and with --json
 // an object that says so on standard output.
 int WrongArguments(bool json, const std::string& what) {
-  std::fprintf(stderr, "kestrano-areas: %s\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr, "kestrano-areas: %s\n%s",
+               kestrano::PrintableText(what).c_str(), kUsage);
   if (json) Write(kestrano::JsonError(what, ""));
   return kCannotRead;
 }
@@ -79,10 +81,12 @@ int main(int argc, char** argv) {
   }
   words_argv.push_back(nullptr);
 
+  if (!wrong.empty()) return WrongArguments(json, wrong);
+  if (json && wide)
+    return WrongArguments(json, "--json and --wide cannot be used together");
+
   // The platform takes the command tail from the words alone, as kestrano's
   // does from all of its arguments.
-  if (!wrong.empty()) return WrongArguments(json, wrong);
-  if (json && wide) return WrongArguments(json, "--json and --wide go not together");
   auto platform = std::make_unique<kestrano::PosixPlatform>(
       static_cast<int>(words_argv.size() - 1), words_argv.data());
   std::string text = kestrano::CommandLineText(platform->CommandTail());
@@ -95,7 +99,10 @@ int main(int argc, char** argv) {
     view = kestrano::ViewBoard(*platform, platform->drives(),
                                kestrano::SplitWords(text, 2));
   } catch (const kestrano::BoardError& error) {
-    std::fprintf(stderr, "kestrano-areas: %s\n", error.what());
+    // The reason may hold board texts: bytes a terminal acts on are shown
+    // as \xNN.
+    std::fprintf(stderr, "kestrano-areas: %s\n",
+                 kestrano::PrintableText(error.what()).c_str());
     if (!error.kestrano_message.empty())
       std::fprintf(stderr, "kestrano-areas: kestrano would stop with \"%s\"\n",
                    error.kestrano_message.c_str());
