@@ -186,6 +186,10 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
        "File Not Found - KESTRANO.CFG",
        "KESTRANO.CFG has Unix line ends (LF): kestrano reads a line up to a "
        "CR, so the file reads as 1 line of the four"},
+      {"a line too long", {"1"},
+       "C:\\BBS\r\nY\r\n" + std::string(33000, 'x') + "\r\nwc -l\r\n", true,
+       "File Not Found - KESTRANO.CFG",
+       "KESTRANO.CFG cannot be read: line longer than 32767 bytes"},
       {"no database", {"1"}, "", false, "File Not Found - FAREA.DAT",
        "/BBS/MWORK/FAREA.DAT)"},
       // A board root that would set the clipboard on some terminals.

@@ -166,13 +166,17 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
            " kestrano, in the directory that holds it";
   std::string bytes = ReadStart(*file, 64 * 1024);
   int lines = 0;
+  bool ended = false;  // rather than a read error or a line too long
   {
     TextLineReader reader(*file);
     try {
       for (; lines < 4; ++lines) reader.ReadTextLine();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+      ended = std::string(failure.what()) == "the file has ended";
     }
   }
+  if (!ended)
+    return std::string(kConfigurationFileName) + " cannot be read: " + reader_says;
   if (lines < 4 && HasUnixLineEnd(bytes))
     return std::string(kConfigurationFileName) +
            " has Unix line ends (LF): kestrano reads a line up to a CR, so"
