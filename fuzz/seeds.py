@@ -25,6 +25,28 @@ def console(flags, rows, columns, row, column, *ops):
     return out
 
 
+def areas_report(width, flags, root, first, second, comspec, board_flag,
+                 *areas):
+    out = bytes([width, flags])
+    for t in (root, first, second, comspec, board_flag):
+        out += bytes([len(t)]) + t
+    for a in areas:
+        out += a
+    return out
+
+
+def area(kind, number, name, path, list_file, host=None, flag=None,
+         second_flag=None):
+    kind |= (4 if host is not None else 0) | (8 if flag is not None else 0)
+    kind |= 16 if second_flag is not None else 0
+    out = bytes([kind]) + struct.pack("<h", number)
+    for t in (name, path, list_file, host or b"", flag or b"",
+              second_flag or b""):
+        t = t[:255]
+        out += bytes([len(t)]) + t
+    return out
+
+
 def text(kind, data):
     return kind + bytes([len(data)]) + data
 
@@ -97,6 +119,26 @@ CASES = {
         b"=x;;1=/x;CD=/y;C=relative;D=\0/",
         b"\0/\0RC:\\etc\0Rc:/ETC/HOSTNAME",
         b"C=%/c/\0%/c\0RBBS\0C\\BBS\\\\MWORK",
+    ],
+    "areas_report_fuzzer": [
+        areas_report(80, 2, b"C:\\BBS", b"ls -l >", b"sed -i x", b"", b"",
+                     area(0, 1, b"Uploads", b"C:\\BBS\\FILES\\UPLOAD",
+                          b"FILES.LST", b"/srv/dos/BBS/FILES/UPLOAD"),
+                     area(1, 3, b"Simtel", b"D:\\SIMTEL", b"SIMTEL.LST"),
+                     area(0, 5, b"Old", b"C:\\BBS\\FILES\\OLDUP", b"OLDUP.LST",
+                          None, b"the directory does not exist; make it")),
+        areas_report(0, 1, b"C:\\BBS", b"DIR /B >", b"\x01\x1b[2J", b"/bin/sh",
+                     b"COMSPEC names a POSIX shell",
+                     area(2, 9, b"\x80\xcd\x01\"\\\x7f\xff" * 5, b"x" * 80,
+                          b"-e1e touch PWNED", b"/tmp/\xc3\xa9/\xff\xc2\x9b",
+                          b"a" * 200, b"b"),
+                     area(0, -32768, b"", b"", b"", b"")),
+        areas_report(60, 0, b"C:" + b"\\LONG" * 40, b"echo " + b"f" * 120, b"x",
+                     b"", b"",
+                     area(0, 32767, b"N" * 40, b"C:\\" + b"P" * 78, b"L" * 80,
+                          b"/" + b"h" * 200, b"w" * 250, b"word " * 50)),
+        areas_report(1, 0, b"", b"", b"", b"", b"",
+                     area(0, 1, b"a", b"b", b"c", b"d", b"e", b"f")),
     ],
     "console_fuzzer": [
         console(0, 25, 80, 1, 1, colour(3), text(b"l", b"Kestrano Version 1.0"),

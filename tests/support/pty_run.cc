@@ -49,7 +49,8 @@ int StatusOf(int wait_status) {
                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
   }
-  std::string program = KestranoBinary();
+  std::string program =
+      options.program.empty() ? KestranoBinary() : options.program;
   std::vector<std::string> arg_strings = {program};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -24,6 +24,8 @@ struct PtyRunOptions {
   // Standard output to this file instead of the terminal (empty: none).
   std::string output_file;
   int timeout_seconds = 20;
+  // The program to run instead of kestrano (kestrano-areas, say).
+  std::string program;
 };
 
 struct PtyRunResult {
@@ -33,7 +35,7 @@ struct PtyRunResult {
   int questions = 0;    // cursor position questions among them
 };
 
-// Runs kestrano with `args` in a pseudo-terminal of the screen's size; its
+// Runs kestrano (or options.program) with `args` in a pseudo-terminal of the screen's size; its
 // output goes to `screen`, which holds whatever a test put there before.
 // TERM is xterm-256color unless `options` set it.
 PtyRunResult RunKestranoInPty(VtermScreen& screen,

@@ -1,11 +1,19 @@
 #include "kestrano-areas/board_view.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "console/command_handover.h"
+#include "kestrano-areas/board_checks.h"
+#include "platform/interpreter.h"
 #include "platform/platform.h"
 #include "run/area_database.h"
 #include "run/failure.h"
+#include "run/text.h"
 
 namespace kestrano {
 namespace {
@@ -30,39 +38,121 @@ bool HasDrive(const std::string& path) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The path without the white space a DOS command line skips before it.
+std::string WithoutLeadingBlanks(const std::string& path) {
+  size_t begin = 0;
+  while (begin < path.size() && IsBlank(path[begin])) ++begin;
+  return path.substr(begin);
+}
+
 void Flag(AreaView& area, std::string code, std::string message) {
   area.flags.push_back({std::move(code), std::move(message)});
 }
 
-void CheckPath(Platform& platform, int record_count, AreaView& area) {
-  const std::string& path = area.path.text;
-  if (path.find_first_not_of(' ') == std::string::npos) {
+std::string DriveText(char letter) { return std::string(1, letter) + ":"; }
+
+// Where the process would stand: the current drive's current directory,
+// or, while the run has not moved it yet, the directory it started in.
+std::string HostDirectory(const Drives& drives) {
+  if (std::optional<std::string> host = drives.HostWorkingDirectory()) return *host;
+  char* real = realpath(".", nullptr);
+  if (real == nullptr) return ".";
+  std::string here = real;
+  std::free(real);
+  return here;
+}
+
+bool NamesDirectory(const Drives& drives, const std::string& path) {
+  std::optional<std::string> host = drives.Resolve(path);
+  struct stat status;
+  return host && stat(host->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+const char kSkips[] = "kestrano fails the area and runs none of its commands";
+
+// The area's drive change and CD, as the run makes them, on `drives`.
+// False, with the flag that says why, where the run fails the area.
+bool EnterArea(Drives& drives, const std::string& path, int record_count,
+               AreaView& area) {
+  std::string drive_command = FirstCharacters(path, 2);
+  if (IsDriveChange(drive_command)) {
+    char letter = UpperCaseLetter(drive_command[0]);
+    if (!drives.Exists(letter)) {
+      Flag(area, "no-drive",
+           "drive " + DriveText(letter) +
+               " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
+               "; add the drive to KESTRANO_DRIVES (an entry such as " +
+               letter + "=/mnt/" +
+               std::string(1, static_cast<char>(letter - 'A' + 'a')) + ")");
+      return false;
+    }
+    Drives::Position before = drives.position();
+    drives.ChangeDrive(letter);
+    std::optional<std::string> host = drives.HostWorkingDirectory();
+    if (host && Drives::CheckDirectory(*host) != 0) {
+      drives.set_position(before);
+      Flag(area, "no-directory",
+           "the current directory of drive " + DriveText(letter) +
+               " cannot be entered; " + kSkips +
+               "; check that the directory KESTRANO_DRIVES names for the"
+               " drive exists and may be entered");
+      return false;
+    }
+  }
+  if (WithoutLeadingBlanks(path).empty()) {
     Flag(area, "empty-path",
          area.past_end
              ? "the area lies past the end of the database (" +
                    std::to_string(record_count) +
-                   " areas), so its path is empty; kestrano has no directory"
-                   " to change into and skips the rest of the area"
-             : "the path is empty; kestrano has no directory to change into"
-               " and skips the rest of the area");
-    return;
+                   " areas), so its path is empty; " + kSkips +
+                   "; visit areas 1 to " + std::to_string(record_count) +
+                   " only (ALL does)"
+             : std::string("the path is empty or only white space; ") + kSkips +
+                   "; give the area its directory in the board's setup");
+    return false;
   }
-  if (!HasDrive(path) || path.size() < 3 || !IsSeparator(path[2]))
-    Flag(area, "relative-path",
-         "the path does not start with a drive and \"\\\"; the directory it"
-         " leads to depends on where the areas before it left kestrano");
-  if (HasDrive(path) && !platform.IsDirectory(path.substr(0, 2) + "\\")) {
-    area.directory = false;
+  std::string directory_command = "CD " + path;
+  ParsedLine parsed = ParseLine(directory_command);
+  if (parsed.action == LineAction::kChangeDirectory) {
+    const std::string& target = parsed.argument;
+    if (!drives.ChangeDirectory(target)) {
+      if (HasDrive(target) && !drives.Exists(target[0])) {
+        Flag(area, "no-drive",
+             "drive " + DriveText(UpperCaseLetter(target[0])) +
+                 " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
+                 "; add the drive to KESTRANO_DRIVES");
+      } else {
+        area.directory = false;
+        Flag(area, "no-directory",
+             "the directory does not exist where the run stands when it gets"
+             " here (drive " + DriveText(drives.CurrentDrive()) + " at " +
+                 drives.CurrentDirectoryText() + "); " + kSkips +
+                 "; make the directory, or correct the path");
+      }
+      return false;
+    }
+  } else if (parsed.action == LineAction::kShowDirectory && parsed.drive != 0 &&
+             !drives.Exists(parsed.drive)) {
     Flag(area, "no-drive",
-         "drive " + path.substr(0, 2) +
-             " does not exist under the drive map (KESTRANO_DRIVES);"
-             " kestrano skips the rest of the area");
-    return;
+         "drive " + DriveText(UpperCaseLetter(parsed.drive)) +
+             " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
+             "; add the drive to KESTRANO_DRIVES");
+    return false;
   }
-  area.directory = platform.IsDirectory(path);
-  if (!*area.directory)
-    Flag(area, "no-directory",
-         "the directory does not exist; kestrano skips the rest of the area");
+  // A path that names a drive runs only on that drive.
+  std::string named = WithoutLeadingBlanks(path);
+  if (HasDrive(named) && UpperCaseLetter(named[0]) != drives.CurrentDrive()) {
+    area.directory = false;
+    Flag(area, "drive-not-current",
+         "the path names drive " + DriveText(UpperCaseLetter(named[0])) +
+             " but starts with white space, so the run makes no drive change"
+             " and drive " + DriveText(drives.CurrentDrive()) +
+             " stays current; " + kSkips +
+             "; remove the white space before the drive letter");
+    return false;
+  }
+  area.directory = true;
+  return true;
 }
 
 void CheckCommandLine(AreaView& area, const std::string& line,
@@ -71,52 +161,102 @@ void CheckCommandLine(AreaView& area, const std::string& line,
   Flag(area, std::string(which) + "-command-too-long",
        std::string("the ") + which + " command line is " +
            std::to_string(line.size()) + " characters, over " +
-           std::to_string(kCommandLineLimit) + "; kestrano " + outcome);
+           std::to_string(kCommandLineLimit) + "; kestrano " + outcome +
+           "; shorten the command in KESTRANO.CFG or the list-file name");
 }
 
-AreaView ViewArea(Platform& platform, const Configuration& configuration,
-                  int record_count, int number, const AreaRecord& record) {
+// The list-file word the commands get, and what is worth saying of it.
+void CheckListFile(AreaView& area, bool comspec_set) {
+  const std::string& name = area.list_file.text;
+  area.list_file_argument = name;
+  // With COMSPEC the line goes to it exactly as built.
+  if (comspec_set || name.empty()) return;
+  if (area.host_directory) {
+    std::optional<std::string> found = Drives::FindName(*area.host_directory, name);
+    if (found && *found != name) {
+      area.list_file_argument = *found;
+      Flag(area, "list-file-other-case",
+           "the area's directory holds " + *found + ", not " + name +
+               ": the commands get " + *found +
+               " (names on a DOS board are case-blind), the report shows " +
+               name + "; nothing to do unless another file was meant");
+    }
+  }
+  if (name[0] == '-') {
+    area.list_file_argument = "./" + area.list_file_argument;
+    Flag(area, "list-file-like-option",
+         "the list-file name starts with '-', which a command would read as"
+         " an option: the commands get ./" + name +
+             " (the same file) instead; rename the list file in the board's"
+             " setup if the name is not meant");
+  }
+}
+
+AreaView ViewArea(Drives& drives, const BoardView& board, int number,
+                  const AreaRecord& record) {
   AreaView area;
   area.number = number;
-  area.past_end = number > record_count;
+  area.past_end = number > board.record_count;
   area.cd_rom = IsCdRomArea(record);
   area.path = ReadField(record, kAreaPath);
   area.name = ReadField(record, kAreaName);
   area.list_file = ReadField(record, kListFileName);
 
   if (area.cd_rom) {
-    // Passed over by kestrano: nothing of it can go wrong.  Where its path
-    // leads is still shown.
-    if (area.path.has_nul && area.path.text.find_first_not_of(' ') != std::string::npos)
-      area.directory = platform.IsDirectory(area.path.text);
+    // Passed over by kestrano: nothing of it can go wrong, and the run
+    // stays where it is.  Whether its path names a directory is still
+    // shown.
+    if (area.path.has_nul && !WithoutLeadingBlanks(area.path.text).empty())
+      area.directory = NamesDirectory(drives, area.path.text);
     return area;
   }
 
-  // In the order kestrano meets them.
-  if (!area.path.has_nul)
+  // In the order kestrano meets them; the run fails the area at the first.
+  if (!area.path.has_nul) {
     Flag(area, "path-without-nul",
-         "the path field holds no NUL byte; kestrano skips the area before"
-         " changing into it");
-  if (!area.name.has_nul)
+         std::string("the path field holds no NUL byte; ") + kSkips +
+             "; the record is damaged: correct it in the board's setup");
+    return area;
+  }
+  if (!area.name.has_nul) {
     Flag(area, "name-without-nul",
-         "the name field holds no NUL byte; kestrano skips the area before"
-         " changing into it");
-  if (area.path.has_nul) CheckPath(platform, record_count, area);
+         std::string("the name field holds no NUL byte; ") + kSkips +
+             "; the record is damaged: correct it in the board's setup");
+    return area;
+  }
+  const std::string& path = area.path.text;
+  std::string named = WithoutLeadingBlanks(path);
+  if (!named.empty() &&
+      (!HasDrive(named) || named.size() < 3 || !IsSeparator(named[2])))
+    Flag(area, "relative-path",
+         "the path does not start with a drive and \"\\\"; the directory it"
+         " leads to depends on where the areas before it left kestrano, so a"
+         " run of other areas can take it elsewhere; give the full path");
+  if (!EnterArea(drives, path, board.record_count, area)) return area;
+  area.host_directory = HostDirectory(drives);
+
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
          "the list-file field holds no NUL byte; kestrano changes into the"
-         " directory, then skips the rest of the area");
+         " directory, then fails the area before its commands; the record is"
+         " damaged: correct it in the board's setup");
     return area;
   }
+  const Configuration& configuration = board.configuration;
   area.first_command_line =
       configuration.first_command + " " + area.list_file.text;
   area.second_command_line =
       configuration.second_command + " " + area.list_file.text;
+  CheckListFile(area, board.comspec.has_value());
   CheckCommandLine(area, area.first_command_line, "first",
                    "runs neither command for this area");
   CheckCommandLine(area, area.second_command_line, "second",
                    "runs only the first command for this area");
   return area;
+}
+
+std::string Count(int n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -126,56 +266,82 @@ int BoardView::CdRomCount() const {
       areas.begin(), areas.end(), [](const AreaView& a) { return a.cd_rom; }));
 }
 
-int BoardView::FlaggedCount() const {
+int BoardView::PastEndCount() const {
   return static_cast<int>(
       std::count_if(areas.begin(), areas.end(),
-                    [](const AreaView& a) { return !a.flags.empty(); }));
+                    [](const AreaView& a) { return !a.cd_rom && a.past_end; }));
 }
 
-namespace {
-
-std::string Count(int n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+int BoardView::FlaggedCount() const {
+  return static_cast<int>(std::count_if(
+      areas.begin(), areas.end(), [](const AreaView& a) {
+        return !a.cd_rom && !a.past_end && !a.flags.empty();
+      }));
 }
 
-}  // namespace
+int BoardView::ToRunCount() const {
+  return static_cast<int>(areas.size()) - CdRomCount() - PastEndCount() -
+         FlaggedCount();
+}
+
+bool BoardView::AnythingFlagged() const {
+  if (!board_flags.empty()) return true;
+  return std::any_of(areas.begin(), areas.end(),
+                     [](const AreaView& a) { return !a.flags.empty(); });
+}
 
 std::string BoardView::Summary() const {
+  std::string board_text;
+  if (!board_flags.empty()) {
+    board_text = ' ';
+    board_text += Count(static_cast<int>(board_flags.size()), "problem");
+    board_text += " of the whole board (above).";
+  }
   std::string range_text =
       std::to_string(range.first) + " to " + std::to_string(range.last);
   if (areas.empty())
-    return "No area in the range " + range_text + "; kestrano visits none.";
-  int cd_rom = CdRomCount();
+    return "No area in the range " + range_text + "; kestrano visits none." +
+           board_text;
   std::string line = Count(static_cast<int>(areas.size()), "area") + " (" +
-                     range_text + "): " +
-                     std::to_string(static_cast<int>(areas.size()) - cd_rom) +
-                     " to run, " + Count(cd_rom, "CD-ROM area") +
-                     " passed over; ";
+                     range_text + "): " + std::to_string(ToRunCount()) +
+                     " to run, " + Count(CdRomCount(), "CD-ROM area") +
+                     " passed over, ";
   int flagged = FlaggedCount();
-  if (flagged == 0) return line + "nothing flagged.";
-  line += std::to_string(flagged) + " flagged: " + (flagged == 1 ? "area" : "areas");
-  constexpr int kNamed = 10;
-  int named = 0;
-  for (const AreaView& area : areas) {
-    if (area.flags.empty()) continue;
-    if (named == kNamed) {
-      line += " and " + std::to_string(flagged - kNamed) + " more";
-      break;
+  if (flagged == 0) {
+    line += "none flagged";
+  } else {
+    line += std::to_string(flagged) + " flagged (" +
+            (flagged == 1 ? "area" : "areas");
+    constexpr int kNamed = 10;
+    int named = 0;
+    for (const AreaView& area : areas) {
+      if (area.cd_rom || area.past_end || area.flags.empty()) continue;
+      if (named == kNamed) {
+        line += " and " + std::to_string(flagged - kNamed) + " more";
+        break;
+      }
+      line += (named == 0 ? " " : ", ") + std::to_string(area.number);
+      ++named;
     }
-    line += (named == 0 ? " " : ", ") + std::to_string(area.number);
-    ++named;
+    line += ")";
   }
-  return line + ".";
+  int past_end = PastEndCount();
+  line += past_end == 0 ? ", none past the end of the database."
+                        : ", " + std::to_string(past_end) +
+                              " past the end of the database.";
+  return line + board_text;
 }
 
-BoardView ViewBoard(Platform& platform, const ArgWords& words) {
+BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   BoardView view;
   try {
     view.configuration = ReadConfiguration(platform);
   } catch (const Failure& failure) {
-    throw BoardError(failure.what(), "File Not Found - KESTRANO.CFG");
+    throw BoardError(ConfigurationFault(platform, failure.what()),
+                     "File Not Found - KESTRANO.CFG");
   }
   view.purge = PurgeIsOn(view.configuration);
+  view.comspec = platform.GetEnv("COMSPEC");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
 
   std::optional<AreaDatabase> database;
@@ -183,7 +349,17 @@ BoardView ViewBoard(Platform& platform, const ArgWords& words) {
     database.emplace(AreaDatabase::Open(platform, view.configuration.board_root));
     view.record_count = database->RecordCount();
   } catch (const Failure& failure) {
-    throw BoardError(failure.what(), "File Not Found - FAREA.DAT");
+    std::optional<std::string> host = drives.Resolve(view.database_path);
+    throw BoardError(std::string(failure.what()) +
+                         (host ? " (on this machine " + *host + ")" : "") +
+                         "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
+                     "File Not Found - FAREA.DAT");
+  }
+  {
+    std::string error;
+    std::unique_ptr<ReadOnlyFile> file =
+        platform.OpenForReading(view.database_path, &error);
+    if (file) view.database_bytes = file->Length().value_or(0);
   }
   try {
     view.range = ComputeAreaRange(words, *database);
@@ -198,6 +374,19 @@ BoardView ViewBoard(Platform& platform, const ArgWords& words) {
                          ", and only areas from 1 on have records",
                      "ERROR - Non Numeric Value entered on command line!");
 
+  // What the whole board shares, in the order the run meets it.
+  view.board_flags = CheckLineEnds(view.configuration);
+  if (view.comspec) {
+    std::vector<AreaFlag> comspec = CheckComspec(*view.comspec);
+    view.board_flags.insert(view.board_flags.end(), comspec.begin(), comspec.end());
+  } else {
+    std::vector<AreaFlag> commands =
+        CheckCommands(view.configuration, platform.GetEnv("PATH"));
+    view.board_flags.insert(view.board_flags.end(), commands.begin(), commands.end());
+  }
+  std::vector<AreaFlag> length = CheckDatabaseLength(view.database_bytes);
+  view.board_flags.insert(view.board_flags.end(), length.begin(), length.end());
+
   // A wider counter than kestrano's 16 bits, so area 32767 ends the loop.
   AreaRecord record{};
   for (int n = view.range.first; n <= view.range.last; ++n) {
@@ -206,8 +395,7 @@ BoardView ViewBoard(Platform& platform, const ArgWords& words) {
     } catch (const Failure& failure) {
       throw BoardError(failure.what(), "");
     }
-    view.areas.push_back(
-        ViewArea(platform, view.configuration, view.record_count, n, record));
+    view.areas.push_back(ViewArea(drives, view, n, record));
   }
   return view;
 }

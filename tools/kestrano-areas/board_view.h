@@ -1,7 +1,8 @@
 // The board as kestrano sees it: the configuration, the area database and
 // the areas of a range, each with what would go wrong when kestrano ran it.
-// Read through kestrano's own code, in kestrano's order; nothing is run and
-// nothing is written.
+// Read through kestrano's own code, in kestrano's order, following the run
+// from area to area through every drive change and CD on a copy of the
+// drives; nothing is run, no directory is entered and nothing is written.
 #ifndef KESTRANO_TOOLS_KESTRANO_AREAS_BOARD_VIEW_H_
 #define KESTRANO_TOOLS_KESTRANO_AREAS_BOARD_VIEW_H_
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drives.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
@@ -19,8 +21,10 @@ namespace kestrano {
 
 class Platform;
 
-// Something that would go wrong for an area.  `code` is fixed for scripts
-// ("no-directory"...), `message` says it in words.
+// Something that would go wrong, for an area or for the whole board.
+// `code` is fixed for scripts ("no-directory"...), `message` says it in
+// words and what to do about it.  A message holds board texts as their
+// bytes (code page 437) and is otherwise ASCII.
 struct AreaFlag {
   std::string code;
   std::string message;
@@ -40,34 +44,51 @@ struct AreaView {
   FieldView name;
   FieldView path;
   FieldView list_file;
-  // Whether the path names a directory under the current drive map; nullopt
-  // when there is no path to look up (no NUL, or empty).
+  // Whether the area's CD would succeed where the run stands when it gets
+  // there (for a CD-ROM area: whether its path names a directory); nullopt
+  // when no CD is tried.
   std::optional<bool> directory;
+  // The host directory the area's commands would run in; nullopt when the
+  // run does not get that far (or passes the area over).
+  std::optional<std::string> host_directory;
   // The two command lines as kestrano builds them (empty when the list-file
-  // field holds no NUL).
+  // field holds no NUL), and the list-file word the commands get: the
+  // file the area's directory has, "./" in front of a name starting with
+  // '-'.
   std::string first_command_line;
   std::string second_command_line;
+  std::string list_file_argument;
   std::vector<AreaFlag> flags;  // never any for a CD-ROM area
 };
 
 struct BoardView {
   Configuration configuration;
   bool purge = false;
+  std::optional<std::string> comspec;  // COMSPEC, when set
   std::string database_path;
+  uint64_t database_bytes = 0;
   int record_count = 0;
   AreaRange range;
+  std::vector<AreaFlag> board_flags;  // for the whole board
   std::vector<AreaView> areas;
 
   int CdRomCount() const;
+  int PastEndCount() const;
+  // Areas flagged, past the end of the database left out (they are counted
+  // apart).
   int FlaggedCount() const;
-  // One line: how many areas, how many kestrano would run, which are
-  // flagged.
+  // Areas kestrano would run with nothing flagged.
+  int ToRunCount() const;
+  // Whether anything at all is flagged: an area or the board.
+  bool AnythingFlagged() const;
+  // One line: how many areas, how many kestrano would run, how many are
+  // passed over, flagged (which) and past the end.
   std::string Summary() const;
 };
 
 // Why kestrano would stop before its first area.  `what()` says why in
-// words; `kestrano_message` is the line kestrano itself would print (empty
-// when it has none for the case).
+// words and what to do; `kestrano_message` is the line kestrano itself
+// would print (empty when it has none for the case).
 class BoardError : public std::runtime_error {
  public:
   BoardError(const std::string& what, std::string kestrano_message)
@@ -76,8 +97,9 @@ class BoardError : public std::runtime_error {
 };
 
 // Reads KESTRANO.CFG from the current directory, opens the area database,
-// works out the range from the words and reads each area of it.
-BoardView ViewBoard(Platform& platform, const ArgWords& words);
+// works out the range from the words and follows the run through each area
+// of it, starting from `drives` as the run would find them.
+BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words);
 
 }  // namespace kestrano
 

@@ -24,6 +24,13 @@ std::string TerminalText(std::string_view bytes);
 // How many terminal columns TerminalText(bytes) takes.
 size_t TerminalWidth(std::string_view bytes);
 
+// A host path for the terminal: UTF-8 as it stands, control bytes and
+// bytes that are no UTF-8 as \xNN.
+std::string HostText(std::string_view bytes);
+
+// How many terminal columns a UTF-8 text takes (one per character).
+size_t Columns(std::string_view utf8);
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_TOOLS_KESTRANO_AREAS_CP437_H_

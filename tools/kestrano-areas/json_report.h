@@ -17,8 +17,18 @@ namespace kestrano {
 // A board text as a JSON string, quotes included.
 std::string JsonString(std::string_view bytes);
 
+// A host text (a path, COMSPEC) as a JSON string, quotes included: UTF-8
+// read as such, a byte that is no UTF-8 as U+FFFD.
+std::string JsonHostString(std::string_view bytes);
+
 // The whole view, ending in a line end.
 std::string JsonReport(const BoardView& view);
+
+// The object printed when the board cannot be read or the words are wrong:
+// `error` says why, `kestrano_message` the line kestrano would print
+// (null when empty).
+std::string JsonError(const std::string& error,
+                      const std::string& kestrano_message);
 
 }  // namespace kestrano
 

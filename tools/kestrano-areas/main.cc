@@ -1,11 +1,12 @@
 // kestrano-areas: shows the board as kestrano sees it, without running
 // anything.  Same words as kestrano, same directory, same configuration:
 //
-//   kestrano-areas [--json] n1 [n2] | ALL
+//   kestrano-areas [--json | --wide] n1 [n2] | ALL
 //
-// Exit status: 0 nothing flagged, 1 some area flagged, 2 the board could
-// not be read (or kestrano would stop before its first area), or the
-// arguments are wrong.
+// Exit status: 0 nothing flagged, 1 an area or the whole board flagged, 2
+// the board could not be read (or kestrano would stop before its first
+// area), or the arguments are wrong.  With --json standard output holds one
+// JSON object on every one of them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "kestrano-areas/json_report.h"
 #include "kestrano-areas/text_report.h"
 #include "platform/platform.h"
+#include "platform/posix_platform.h"
+#include "platform/printable_text.h"
 #include "run/command_line.h"
 
 namespace {
@@ -25,25 +28,38 @@ constexpr int kNothingFlagged = 0;
 constexpr int kFlagged = 1;
 constexpr int kCannotRead = 2;
 
-constexpr char kUsage[] =
-    "usage: kestrano-areas [--json] n1 [n2] | ALL\n"
-    "Shows the file areas that kestrano would visit with the same words, as\n"
-    "it reads them from KESTRANO.CFG in the current directory and the board's\n"
-    "FAREA.DAT, and flags what would go wrong.  Runs nothing, writes nothing.\n"
-    "  --json  the same as JSON\n"
-    "Exit status: 0 nothing flagged, 1 an area flagged, 2 the board could not\n"
-    "be read or the arguments are wrong.\n";
-
 bool Write(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
+}
+
+constexpr char kUsage[] =
+    "usage: kestrano-areas [--json | --wide] n1 [n2] | ALL\n"
+    "Shows the file areas that kestrano would visit with the same words, as\n"
+    "it reads them from KESTRANO.CFG in the current directory and the board's\n"
+    "FAREA.DAT, following the run from area to area, and flags what would go\n"
+    "wrong.  Runs nothing, writes nothing.\n"
+    "  --json  the same as JSON\n"
+    "  --wide  the table at its full width, also on a terminal\n"
+    "Exit status: 0 nothing flagged, 1 an area or the whole board flagged,\n"
+    "2 the board could not be read or the arguments are wrong.\n";
+
+// The arguments are wrong: the usage on standard error, and with --json
+// an object that says so on standard output.
+int WrongArguments(bool json, const std::string& what) {
+  std::fprintf(stderr, "kestrano-areas: %s\n%s",
+               kestrano::PrintableText(what).c_str(), kUsage);
+  if (json) Write(kestrano::JsonError(what, ""));
+  return kCannotRead;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool json = false;
+  bool wide = false;
   bool options_done = false;
+  std::string wrong;
   std::vector<char*> words_argv = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -51,45 +67,59 @@ int main(int argc, char** argv) {
       options_done = true;
     } else if (!options_done && std::strcmp(argument, "--json") == 0) {
       json = true;
+    } else if (!options_done && std::strcmp(argument, "--wide") == 0) {
+      wide = true;
     } else if (!options_done && (std::strcmp(argument, "--help") == 0 ||
                                  std::strcmp(argument, "-h") == 0)) {
       std::fputs(kUsage, stdout);
       return kNothingFlagged;
     } else if (!options_done && std::strncmp(argument, "--", 2) == 0) {
-      std::fprintf(stderr, "kestrano-areas: unknown option %s\n%s", argument,
-                   kUsage);
-      return kCannotRead;
+      if (wrong.empty()) wrong = std::string("unknown option ") + argument;
     } else {
       words_argv.push_back(argv[i]);
     }
   }
   words_argv.push_back(nullptr);
 
+  if (!wrong.empty()) return WrongArguments(json, wrong);
+  if (json && wide)
+    return WrongArguments(json, "--json and --wide cannot be used together");
+
   // The platform takes the command tail from the words alone, as kestrano's
   // does from all of its arguments.
-  std::unique_ptr<kestrano::Platform> platform = kestrano::MakePosixPlatform(
+  auto platform = std::make_unique<kestrano::PosixPlatform>(
       static_cast<int>(words_argv.size() - 1), words_argv.data());
   std::string text = kestrano::CommandLineText(platform->CommandTail());
-  if (text.empty()) {
-    std::fputs(kUsage, stderr);
-    return kCannotRead;
-  }
+  if (text.empty()) return WrongArguments(json, "no area words");
 
   kestrano::BoardView view;
   try {
-    view = kestrano::ViewBoard(*platform, kestrano::SplitWords(text, 2));
+    // The run's drives as the run would find them at its start; the lister
+    // follows them on its own copy.
+    view = kestrano::ViewBoard(*platform, platform->drives(),
+                               kestrano::SplitWords(text, 2));
   } catch (const kestrano::BoardError& error) {
-    std::fprintf(stderr, "kestrano-areas: %s\n", error.what());
+    // The reason may hold board texts: bytes a terminal acts on are shown
+    // as \xNN.
+    std::fprintf(stderr, "kestrano-areas: %s\n",
+                 kestrano::PrintableText(error.what()).c_str());
     if (!error.kestrano_message.empty())
       std::fprintf(stderr, "kestrano-areas: kestrano would stop with \"%s\"\n",
                    error.kestrano_message.c_str());
+    if (json) Write(kestrano::JsonError(error.what(), error.kestrano_message));
     return kCannotRead;
   }
 
-  if (!Write(json ? kestrano::JsonReport(view) : kestrano::TextReport(view))) {
+  // On a terminal the table fits its width, unless --wide asks otherwise.
+  size_t width = 0;
+  if (!json && !wide && platform->OutputIsTerminal())
+    if (std::optional<kestrano::ScreenSize> size = platform->TerminalSize())
+      width = static_cast<size_t>(size->columns);
+  if (!Write(json ? kestrano::JsonReport(view)
+                  : kestrano::TextReport(view, width))) {
     std::fprintf(stderr, "kestrano-areas: cannot write the report: %s\n",
                  std::strerror(errno));
     return kCannotRead;
   }
-  return view.FlaggedCount() > 0 ? kFlagged : kNothingFlagged;
+  return view.AnythingFlagged() ? kFlagged : kNothingFlagged;
 }

@@ -8,82 +8,168 @@
 namespace kestrano {
 namespace {
 
-// A cell: what it shows and how many columns that takes.
+constexpr char kCut[] = "\xe2\x80\xa6";  // "…", where a cell is cut
+
+// A cell: what it shows, and from which end it is cut when it is too long
+// (a path keeps its end, the part that tells the areas apart).
 struct Cell {
   std::string shown;
-  size_t width;
+  bool keep_end = false;
 };
 
-Cell Plain(std::string text) {
-  size_t width = text.size();
-  return {std::move(text), width};
+// The byte where the character `column` (from 0) of a UTF-8 text begins.
+size_t ByteOfColumn(const std::string& text, size_t column) {
+  size_t seen = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) continue;
+    if (seen == column) return at;
+    ++seen;
+  }
+  return text.size();
 }
 
-Cell BoardText(const std::string& bytes) {
-  return {TerminalText(bytes), TerminalWidth(bytes)};
+std::string Fit(const Cell& cell, size_t width) {
+  size_t columns = Columns(cell.shown);
+  if (columns <= width) return cell.shown;
+  if (width == 0) return "";
+  if (cell.keep_end)
+    return kCut + cell.shown.substr(ByteOfColumn(cell.shown, columns - (width - 1)));
+  return cell.shown.substr(0, ByteOfColumn(cell.shown, width - 1)) + kCut;
 }
 
-const char* DirectoryText(const AreaView& area) {
-  if (!area.directory) return "-";
-  return *area.directory ? "yes" : "no";
+// `text` broken at blanks into lines of at most `width` columns, the first
+// after `first`, the others after `indent` blanks; a word longer than a
+// line is broken where the line ends.  0: one line.
+std::string Wrap(const std::string& first, const std::string& text,
+                 size_t indent, size_t width) {
+  if (width == 0 || Columns(first) + Columns(text) <= width)
+    return first + text + "\n";
+  std::string out = first;
+  size_t column = Columns(first);
+  size_t line_start = column;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    size_t columns = Columns(word);
+    if (column > line_start && column + 1 + columns > width) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = line_start = indent;
+    } else if (column > line_start) {
+      out += ' ';
+      ++column;
+    }
+    while (column + columns > width && width > column) {
+      size_t take = width - column;
+      size_t byte = ByteOfColumn(word, take);
+      out += word.substr(0, byte);
+      out += '\n';
+      out.append(indent, ' ');
+      word.erase(0, byte);
+      columns -= take;
+      column = line_start = indent;
+    }
+    out += word;
+    column += columns;
+  }
+  return out + "\n";
 }
 
-std::string Setting(const char* label, const std::string& value) {
+std::string Setting(const char* label, const std::string& value, size_t width) {
   std::string line = label;
   line.resize(11, ' ');
-  return line + value + "\n";
+  return Wrap(line, value, 11, width);
 }
+
+std::string FlagLines(const std::vector<AreaFlag>& flags, size_t indent,
+                      size_t width) {
+  std::string out;
+  for (const AreaFlag& flag : flags)
+    out += Wrap(std::string(indent, ' ') + "! " + flag.code + ": ",
+                TerminalText(flag.message), indent + 2, width);
+  return out;
+}
+
+// The narrowest a column is cut to.
+constexpr size_t kMinimum[] = {4, 6, 8, 10, 9, 10};
 
 }  // namespace
 
-std::string TextReport(const BoardView& view) {
+std::string TextReport(const BoardView& view, size_t width) {
   const Configuration& configuration = view.configuration;
   std::string out;
-  out += Setting("Board", TerminalText(configuration.board_root));
+  out += Setting("Board", TerminalText(configuration.board_root), width);
   out += Setting("Database", TerminalText(view.database_path) + " (" +
                                  std::to_string(view.record_count) +
-                                 (view.record_count == 1 ? " area)" : " areas)"));
+                                 (view.record_count == 1 ? " area)" : " areas)"),
+                 width);
   out += Setting("Command 1",
-                 TerminalText(configuration.first_command) + " <list file>");
+                 TerminalText(configuration.first_command) + " <list file>", width);
   out += Setting("Command 2",
-                 TerminalText(configuration.second_command) + " <list file>");
+                 TerminalText(configuration.second_command) + " <list file>", width);
   out += Setting("Purge", view.purge ? "on: DEL FILES.BK$ after the commands"
-                                     : "off");
+                                     : "off", width);
+  if (view.comspec)
+    out += Setting("COMSPEC", HostText(*view.comspec) +
+                                  " (every command goes to it as: COMSPEC /C line)",
+                   width);
+  if (!view.board_flags.empty()) out += "\n" + FlagLines(view.board_flags, 0, width);
   out += "\n";
 
   if (!view.areas.empty()) {
-    std::vector<std::vector<Cell>> rows = {{Plain("Area"), Plain("CD-ROM"),
-                                            Plain("Dir"), Plain("Name"),
-                                            Plain("Path"), Plain("List file")}};
+    std::vector<std::vector<Cell>> rows = {{{"Area"}, {"CD-ROM"}, {"Name"},
+                                            {"Path"}, {"List file"},
+                                            {"Runs in"}}};
     for (const AreaView& area : view.areas)
-      rows.push_back({Plain(std::to_string(area.number)),
-                      Plain(area.cd_rom ? "yes" : "no"),
-                      Plain(DirectoryText(area)), BoardText(area.name.text),
-                      BoardText(area.path.text), BoardText(area.list_file.text)});
-    std::vector<size_t> widths(rows[0].size(), 0);
+      rows.push_back({{std::to_string(area.number)},
+                      {area.cd_rom ? "yes" : "no"},
+                      {TerminalText(area.name.text)},
+                      {TerminalText(area.path.text), true},
+                      {TerminalText(area.list_file.text)},
+                      {area.host_directory ? HostText(*area.host_directory) : "-",
+                       true}});
+    const size_t count = rows[0].size();
+    std::vector<size_t> widths(count, 0);
     for (const auto& row : rows)
-      for (size_t i = 0; i < row.size(); ++i)
-        widths[i] = std::max(widths[i], row[i].width);
+      for (size_t i = 0; i < count; ++i)
+        widths[i] = std::max(widths[i], Columns(row[i].shown));
+    // Narrow the widest column that can be narrowed, one column at a time,
+    // until the table fits.
+    if (width > 0) {
+      size_t total = 2 * (count - 1);
+      for (size_t w : widths) total += w;
+      while (total > width) {
+        size_t widest = count;
+        for (size_t i = 2; i < count; ++i)
+          if (widths[i] > kMinimum[i] &&
+              (widest == count || widths[i] > widths[widest]))
+            widest = i;
+        if (widest == count) break;
+        --widths[widest];
+        --total;
+      }
+    }
 
     for (size_t r = 0; r < rows.size(); ++r) {
       std::string line;
-      for (size_t i = 0; i < rows[r].size(); ++i) {
-        const Cell& cell = rows[r][i];
-        std::string padding(widths[i] - cell.width, ' ');
+      for (size_t i = 0; i < count; ++i) {
+        std::string shown = Fit(rows[r][i], widths[i]);
+        std::string padding(widths[i] - Columns(shown), ' ');
         // The number is right-aligned, the rest left-aligned.
-        line += i == 0 ? padding + cell.shown : cell.shown + padding;
-        if (i + 1 < rows[r].size()) line += "  ";
+        line += i == 0 ? padding + shown : shown + padding;
+        if (i + 1 < count) line += "  ";
       }
       line.erase(line.find_last_not_of(' ') + 1);
       out += line + "\n";
       if (r == 0) continue;
-      for (const AreaFlag& flag : view.areas[r - 1].flags)
-        out += std::string(widths[0] + 2, ' ') + "! " + flag.code + ": " +
-               flag.message + "\n";
+      out += FlagLines(view.areas[r - 1].flags, widths[0] + 2, width);
     }
     out += "\n";
   }
-  out += view.Summary() + "\n";
+  out += Wrap("", view.Summary(), 0, width);
   return out;
 }
 

@@ -1,0 +1,276 @@
+#include "kestrano-areas/board_checks.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "console/command_handover.h"
+#include "platform/interpreter.h"
+#include "platform/platform.h"
+#include "run/area_database.h"
+#include "run/failure.h"
+#include "run/text.h"
+#include "run/text_line_reader.h"
+
+namespace kestrano {
+namespace {
+
+// The file's first bytes, up to its end or a Ctrl-Z (what the reader sees).
+std::string ReadStart(ReadOnlyFile& file, size_t limit) {
+  std::string bytes(limit, '\0');
+  size_t have = 0;
+  while (have < limit) {
+    std::optional<size_t> got = file.ReadAt(have, bytes.data() + have, limit - have);
+    if (!got || *got == 0) break;
+    have += *got;
+  }
+  bytes.resize(have);
+  size_t ctrl_z = bytes.find('\x1a');
+  if (ctrl_z != std::string::npos) bytes.resize(ctrl_z);
+  return bytes;
+}
+
+// An LF with no CR before it: a Unix line end.
+bool HasUnixLineEnd(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
+  return false;
+}
+
+constexpr char kConvert[] =
+    "give it DOS line ends (CR LF), for example with"
+    " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         UpperCase(text.substr(text.size() - end.size())) == end;
+}
+
+// Whether `name` is found on `path` as a shell would find it: true or
+// false, or nullopt when that cannot be told here (an empty or relative
+// entry, which is looked up from the directory the command runs in).
+std::optional<bool> FoundOnPath(const std::string& name, const std::string& path) {
+  bool unknown = false;
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find(':', start);
+    std::string directory = path.substr(start, end - start);
+    if (directory.empty() || directory[0] != '/') {
+      unknown = true;
+    } else if (IsExecutableFile(directory + "/" + name)) {
+      return true;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (unknown) return std::nullopt;
+  return false;
+}
+
+void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
+                  int line, const char* which,
+                  const std::optional<std::string>& path) {
+  std::string prefix = std::string(which) + "-command-";
+  std::string where = "line " + std::to_string(line) + " of KESTRANO.CFG";
+  size_t begin = 0;
+  while (begin < command.size() && IsBlank(command[begin])) ++begin;
+  if (begin == command.size()) {
+    flags.push_back(
+        {prefix + "empty",
+         "the " + std::string(which) + " command (" + where +
+             ") is empty: the list-file name would be the whole command"
+             " line, and kestrano refuses to run it; put a Linux command"
+             " there"});
+    return;
+  }
+  // Lines kestrano carries out itself (CD, a drive change, DEL) need no
+  // program.
+  std::string line_text = command + " X";
+  if (ParseLine(line_text, command.size() + 1).action != LineAction::kCommand)
+    return;
+  size_t end = begin;
+  while (end < command.size() && !IsBlank(command[end])) ++end;
+  std::string word = command.substr(begin, end - begin);
+
+  if (word.find('\\') != std::string::npos ||
+      EndsWithIgnoringCase(word, ".EXE") || EndsWithIgnoringCase(word, ".COM") ||
+      EndsWithIgnoringCase(word, ".BAT")) {
+    flags.push_back(
+        {prefix + "dos",
+         "the " + std::string(which) + " command (" + where + ") starts \"" +
+             word + "\", a DOS program: lines 3 and 4 of KESTRANO.CFG must"
+             " be Linux commands (for example ls -1 > for a list of the"
+             " area's files)"});
+    return;
+  }
+  // Only a plain word names a program the way it is written; what the
+  // shell makes of quotes, variables and the like is not foreseen here.
+  for (char c : word)
+    if (!IsShellPlain(c)) return;
+  if (IsShellBuiltinOrKeyword(word)) return;
+  std::optional<bool> found;
+  if (word.find('/') != std::string::npos) {
+    // A relative path depends on the area's directory.
+    if (word[0] != '/') return;
+    found = IsExecutableFile(word);
+  } else {
+    std::string search = path.value_or("");
+    if (search.empty()) {
+      // The shell searches its own default then.
+      size_t size = confstr(_CS_PATH, nullptr, 0);
+      std::string standard(size, '\0');
+      if (size > 0) confstr(_CS_PATH, standard.data(), size);
+      standard.resize(size > 0 ? size - 1 : 0);
+      search = standard;
+    }
+    found = FoundOnPath(word, search);
+  }
+  if (!found || *found) return;
+  flags.push_back(
+      {prefix + "not-found",
+       "the " + std::string(which) + " command (" + where + ") runs \"" + word +
+           "\", which is no shell builtin and is not found on PATH: every"
+           " area would fail it; lines 3 and 4 of KESTRANO.CFG must be Linux"
+           " commands"});
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPosixShell(const std::string& name) {
+  for (const char* shell : {"sh", "bash", "dash", "zsh", "ksh"})
+    if (name == shell) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ConfigurationFault(Platform& platform, const std::string& reader_says) {
+  std::string error;
+  std::unique_ptr<ReadOnlyFile> file =
+      platform.OpenForReading(kConfigurationFileName, &error);
+  if (!file)
+    return std::string(kConfigurationFileName) + " cannot be opened in the"
+           " current directory (" + error + "): run kestrano-areas, like"
+           " kestrano, in the directory that holds it";
+  std::string bytes = ReadStart(*file, 64 * 1024);
+  int lines = 0;
+  bool ended = false;  // rather than a read error or a line too long
+  {
+    TextLineReader reader(*file);
+    try {
+      for (; lines < 4; ++lines) reader.ReadTextLine();
+    } catch (const Failure& failure) {
+      ended = std::string(failure.what()) == "the file has ended";
+    }
+  }
+  if (!ended)
+    return std::string(kConfigurationFileName) + " cannot be read: " + reader_says;
+  if (lines < 4 && HasUnixLineEnd(bytes))
+    return std::string(kConfigurationFileName) +
+           " has Unix line ends (LF): kestrano reads a line up to a CR, so"
+           " the file reads as " + std::to_string(lines) +
+           (lines == 1 ? " line" : " lines") + " of the four it needs; " +
+           kConvert;
+  if (lines < 4)
+    return std::string(kConfigurationFileName) + " ends after " +
+           std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           ", before its fourth (board root, purge switch, first and second"
+           " command, each ended by CR LF)";
+  return std::string(kConfigurationFileName) + " cannot be read: " + reader_says;
+}
+
+std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
+  std::string lines;
+  int count = 0;
+  const std::string* settings[] = {
+      &configuration.board_root, &configuration.purge_backups,
+      &configuration.first_command, &configuration.second_command};
+  for (int i = 0; i < 4; ++i) {
+    if (settings[i]->find('\n') == std::string::npos) continue;
+    lines += (count == 0 ? "" : ", ") + std::to_string(i + 1);
+    ++count;
+  }
+  if (count == 0) return {};
+  return {{"config-unix-line-ends",
+           std::string(kConfigurationFileName) +
+               " has Unix line ends (LF): kestrano ends a line only at a CR,"
+               " so " + (count == 1 ? "line " : "lines ") + lines +
+               (count == 1 ? " holds" : " hold") +
+               " an LF byte of the next line and runs it as part of the"
+               " setting; " + kConvert}};
+}
+
+std::vector<AreaFlag> CheckCommands(const Configuration& configuration,
+                                    const std::optional<std::string>& path) {
+  std::vector<AreaFlag> flags;
+  CheckCommand(flags, configuration.first_command, 3, "first", path);
+  CheckCommand(flags, configuration.second_command, 4, "second", path);
+  return flags;
+}
+
+std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
+  const char* unset =
+      "; unset COMSPEC (kestrano then runs each line through /bin/sh itself)"
+      " or name a program that takes /C and a command line";
+  if (comspec.empty())
+    return {{"comspec-missing",
+             std::string("COMSPEC is set but empty: no command could be"
+                         " started") + unset}};
+  if (comspec[0] != '/')
+    return {{"comspec-not-absolute",
+             std::string("COMSPEC is not an absolute path: kestrano would"
+                         " start it from each area's directory") + unset}};
+  struct stat status;
+  if (stat(comspec.c_str(), &status) != 0)
+    return {{"comspec-missing",
+             std::string("COMSPEC names no file: no command could be"
+                         " started") + unset}};
+  if (!S_ISREG(status.st_mode) || access(comspec.c_str(), X_OK) != 0)
+    return {{"comspec-not-runnable",
+             std::string("COMSPEC names a file that cannot be run (a"
+                         " directory, or no execute permission): no command"
+                         " could be started") + unset}};
+  std::string name = BaseName(comspec);
+  if (!IsPosixShell(name)) {
+    char* real = realpath(comspec.c_str(), nullptr);
+    if (real != nullptr) {
+      name = BaseName(real);
+      std::free(real);
+    }
+  }
+  if (IsPosixShell(name))
+    return {{"comspec-posix-shell",
+             "COMSPEC names a POSIX shell (" + name +
+                 "), which takes /C for the name of a script to read (\"" +
+                 name + ": 0: cannot open /C\"), so no command would run" +
+                 unset}};
+  return {};
+}
+
+std::vector<AreaFlag> CheckDatabaseLength(uint64_t bytes) {
+  uint64_t rest = bytes % kAreaRecordSize;
+  if (rest == 0) return {};
+  uint64_t whole = bytes / kAreaRecordSize;
+  return {{"database-partial-record",
+           "FAREA.DAT is " + std::to_string(bytes) + " bytes: " +
+               std::to_string(whole) + " whole records and " +
+               std::to_string(rest) + (rest == 1 ? " byte" : " bytes") +
+               " of a partial one; ALL stops at area " + std::to_string(whole) +
+               ", and area " + std::to_string(whole + 1) +
+               " reads as those bytes followed by zeros; check that the board"
+               " wrote the file whole (copy it again from the DOS machine)"}};
+}
+
+}  // namespace kestrano
