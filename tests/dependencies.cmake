@@ -10,7 +10,7 @@
 #   KESTRANO_TESTS_FOUND       GoogleTest, pkg-config and libvterm: the suite
 #   KESTRANO_SANITIZERS_FOUND  the compiler's ASan and UBSan: the sanitized suite
 #   KESTRANO_FUZZERS_FOUND     clang and clang++ with libFuzzer: the fuzz runs
-# Programs a few tests start (strace, man, python3) are looked for too;
+# Programs a few tests start (strace, man, python3, lintian) are looked for too;
 # without one, those tests say so and are skipped.
 
 option(KESTRANO_REQUIRE_TESTS
@@ -90,7 +90,7 @@ if(nested)
   endif()
 endif()
 
-foreach(entry strace:strace man:man-db python3:python3)
+foreach(entry strace:strace man:man-db python3:python3 lintian:lintian)
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 program)
   list(GET entry 1 package)
