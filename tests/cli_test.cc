@@ -18,7 +18,7 @@ TEST(CliTest, NoArgumentsShowsTheUsageScreen) {
 TEST(CliTest, NoConfigurationFileIsReportedAfterTheBanner) {
   TempDir dir;
   RunResult result = RunKestrano({"1"}, {.working_directory = dir.path()});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out.substr(0, 36), "Kestrano Version 1.0 by Tamsvold\r\nTa");
   std::string expected =
       "File Not Found - KESTRANO.CFG\r\n"

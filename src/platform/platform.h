@@ -67,15 +67,24 @@ struct CommandOutcome {
   bool started_program = false;
   int exit_status = 0;    // when it ended normally
   int signal_number = 0;  // when a signal ended it; 0 otherwise
+  // The program's own interpreter would not run the line: it holds only
+  // the list-file name, which is no command.
+  bool refused = false;
   // What a line the program carried out itself shows on the console (the
   // directory CD prints), for the console to print; empty for none.
   std::string shown;
 
-  // Whether the program started, if any, ended with status 0.
+  // Whether the line was not refused and the program started, if any,
+  // ended with status 0.
   bool Succeeded() const {
-    return !started_program || (signal_number == 0 && exit_status == 0);
+    return !refused &&
+           (!started_program || (signal_number == 0 && exit_status == 0));
   }
 };
+
+// How the program a line started ended, in words: "ended with status 127",
+// "ended by signal 9 (Killed)"; for a refused line, why it was not run.
+std::string DescribeEnd(const CommandOutcome& outcome);
 
 class Platform {
  public:
@@ -99,6 +108,11 @@ class Platform {
   // Whether a DOS path names a directory that exists (for the read-only
   // lister; the run itself never asks).
   virtual bool IsDirectory(const std::string& dos_path) = 0;
+
+  // The host path a DOS path leads to under the drive map, each name looked
+  // up as OpenForReading looks it up, made absolute; for messages.  nullopt
+  // when its drive does not exist.
+  virtual std::optional<std::string> HostPath(const std::string& dos_path) = 0;
 
   // ---- Command interpreter ----
 

@@ -26,6 +26,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
   bool IsDirectory(const std::string& dos_path) override;
+  std::optional<std::string> HostPath(const std::string& dos_path) override;
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   bool OutputIsTerminal() override { return output_is_terminal_; }
@@ -54,6 +55,9 @@ class PosixPlatform : public Platform {
   // Moves the process into the current drive's current directory, unless
   // it is there already.  False, with `reason`, when it cannot.
   bool FollowDrives(std::string* reason);
+  // " (host path)" for a DOS path in a message, or nothing when its drive
+  // does not exist.
+  std::string HostPathNote(const std::string& dos_path);
   // Moves the process into a host directory: 0, or the errno why not.
   int EnterDirectory(const std::string& host_directory);
   // The environment of the commands: the program's own, with PWD naming

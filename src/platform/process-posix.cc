@@ -38,8 +38,9 @@ void Report(const std::string& text) {
   }
 }
 
+// A line that cannot be carried out: `text` says why, and the run reports
+// it once, with the area it belongs to.
 bool Fail(const std::string& text, std::string* error) {
-  Report(text);
   *error = text;
   return false;
 }
@@ -182,7 +183,24 @@ void DeleteFile(const Drives& drives, const std::string& name) {
   }
 }
 
+// Names on a DOS board are case-blind: when the directory the command
+// runs in holds the list file under another spelling (a to z), the command
+// gets that file's own name, so it works on the list the board has instead
+// of making a second one beside it.
+std::string WithListFileOnDisk(const std::string& line, size_t literal_from) {
+  if (literal_from >= line.size()) return line;
+  std::string name = line.substr(literal_from);
+  std::optional<std::string> on_disk = Drives::FindName(".", name);
+  if (!on_disk || *on_disk == name) return line;
+  return line.substr(0, literal_from) + *on_disk;
+}
+
 }  // namespace
+
+std::string PosixPlatform::HostPathNote(const std::string& dos_path) {
+  std::optional<std::string> host_path = HostPath(dos_path);
+  return host_path ? " (" + *host_path + ")" : std::string();
+}
 
 int PosixPlatform::EnterDirectory(const std::string& host_directory) {
   if (chdir(host_directory.c_str()) != 0) return errno;
@@ -258,7 +276,7 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
       if (!changed) {
         if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
           return Fail("no such drive: " + path.substr(0, 2), error);
-        return Fail("no such directory: " + path, error);
+        return Fail("no such directory: " + path + HostPathNote(path), error);
       }
       std::string reason;
       if (!FollowDrives(&reason)) {
@@ -307,13 +325,13 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
 
   CheckPwdOnce();
   environment = command_environment_.data();
-  StartPlan plan = PlanStart(line, literal_from);
+  const std::string board_line = WithListFileOnDisk(line, literal_from);
+  StartPlan plan = PlanStart(board_line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:
       return true;
     case StartKind::kListFileAsCommand:
-      Report("not run, a list-file name is no command: " +
-             line.substr(literal_from));
+      outcome->refused = true;
       return true;
     case StartKind::kDirect: {
       // The shell and the C library search a missing PATH differently.
@@ -329,7 +347,7 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
     case StartKind::kShell:
       break;
   }
-  int failed = StartAndWait({"/bin/sh"}, ShellArguments(line, literal_from),
+  int failed = StartAndWait({"/bin/sh"}, ShellArguments(board_line, literal_from),
                             environment, outcome);
   if (failed != 0)
     return Fail(std::string("command interpreter cannot be started: /bin/sh (") +

@@ -2,6 +2,7 @@
 
 #include "console/command_handover.h"
 #include "console/console.h"
+#include "platform/platform.h"
 #include "run/failure.h"
 #include "run/run_values.h"
 #include "run/stage_marker.h"
@@ -15,16 +16,49 @@ bool NamesNoDirectory(const std::string& area_path) {
   return area_path.find_first_not_of(' ') == std::string::npos;
 }
 
+// A configured command with one blank and the list-file name; a line too
+// long for a text says which one it is.
+std::string CommandLine(const std::string& command, const std::string& list_file,
+                        const char* which) {
+  try {
+    return JoinText({command, " ", list_file});
+  } catch (const Failure& failure) {
+    throw Failure(std::string("the ") + which + " command line: " + failure.what());
+  }
+}
+
+// Hands a command of the area over; a failure says which command it was.
+CommandOutcome HandOverCommand(CommandHandOver& hand_over, const char* which,
+                               const std::string& line,
+                               size_t literal_from = std::string::npos) {
+  try {
+    return hand_over.HandOver(line, literal_from);
+  } catch (const Failure& failure) {
+    throw Failure(std::string("the ") + which + " command: " + failure.what());
+  }
+}
+
+// Whether a command succeeded.  When it did not, standard error says so in
+// one line, and that the backup is kept when the purge switch is on.
+bool Succeeded(Platform& platform, const RunValues& values, const char* which,
+               const CommandOutcome& outcome) {
+  if (outcome.Succeeded()) return true;
+  platform.Report("area " + std::to_string(values.area_number) + ": " +
+                  (PurgeIsOn(values.configuration) ? "FILES.BK$ kept: " : "") +
+                  "the " + which + " command " + DescribeEnd(outcome));
+  return false;
+}
+
 }  // namespace
 
-void RunAreaStep(RunValues& values, Console& console,
-                 CommandHandOver& hand_over) {
+bool RunAreaStep(RunValues& values, Console& console,
+                 CommandHandOver& hand_over, Platform& platform) {
   // 1 and 2: the record read still runs in the stage the run left.
   values.database->ReadRecord(values.area_number, values.record);
   values.stage_marker = kStageNoDirectory;
 
   // 3: CD-ROM areas are passed over without a word.
-  if (IsCdRomArea(values.record)) return;
+  if (IsCdRomArea(values.record)) return true;
 
   // 4 to 7.
   std::string area_path = FieldText(values.record, kAreaPath);
@@ -38,8 +72,8 @@ void RunAreaStep(RunValues& values, Console& console,
   // directory, so a path that names none stops the step here.
   if (IsDriveChange(values.drive_command)) hand_over.HandOver(values.drive_command);
   if (NamesNoDirectory(area_path))
-    throw Failure("area " + std::to_string(values.area_number) +
-                  " has no directory");
+    throw Failure("the area path is empty or only blanks: no directory to"
+                  " run the commands in");
   hand_over.HandOver(values.directory_command);
 
   // 10.
@@ -61,16 +95,24 @@ void RunAreaStep(RunValues& values, Console& console,
   // name is passed on as one literal word.
   const Configuration& configuration = values.configuration;
   values.first_command_line =
-      JoinText({configuration.first_command, " ", values.current_list_file});
-  values.second_command_line =
-      JoinText({configuration.second_command, " ", values.current_list_file});
-  hand_over.HandOver(values.first_command_line,
-                     configuration.first_command.size() + 1);
-  hand_over.HandOver(values.second_command_line,
-                     configuration.second_command.size() + 1);
+      CommandLine(configuration.first_command, values.current_list_file, "first");
+  values.second_command_line = CommandLine(configuration.second_command,
+                                           values.current_list_file, "second");
+  bool first_succeeded = Succeeded(
+      platform, values, "first",
+      HandOverCommand(hand_over, "first", values.first_command_line,
+                      configuration.first_command.size() + 1));
+  bool second_succeeded = Succeeded(
+      platform, values, "second",
+      HandOverCommand(hand_over, "second", values.second_command_line,
+                      configuration.second_command.size() + 1));
+  bool succeeded = first_succeeded && second_succeeded;
 
-  // 13.
-  if (PurgeIsOn(configuration)) hand_over.HandOver("DEL FILES.BK$");
+  // 13: the backup stays when a command did not succeed, since it may then
+  // be the last good copy of the list.
+  if (PurgeIsOn(configuration) && succeeded)
+    HandOverCommand(hand_over, "purge", "DEL FILES.BK$");
+  return succeeded;
 }
 
 }  // namespace kestrano

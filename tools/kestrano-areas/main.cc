@@ -18,12 +18,13 @@
 #include "kestrano-areas/text_report.h"
 #include "platform/platform.h"
 #include "run/command_line.h"
+#include "run/exit_status.h"
 
 namespace {
 
-constexpr int kNothingFlagged = 0;
-constexpr int kFlagged = 1;
-constexpr int kCannotRead = 2;
+constexpr int kNothingFlagged = kestrano::kExitSuccess;
+constexpr int kFlagged = kestrano::kExitAreaFailed;
+constexpr int kCannotRead = kestrano::kExitStoppedBeforeFirstArea;
 
 constexpr char kUsage[] =
     "usage: kestrano-areas [--json] n1 [n2] | ALL\n"
