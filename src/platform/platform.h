@@ -55,7 +55,9 @@ struct CommandRequest {
   std::string line;
   // Where a tail of the line begins that came from the area database (the
   // list-file name): the program's own interpreter passes it to the
-  // command as one literal word.  std::string::npos: no such tail.
+  // command as one literal word, spelt as the directory the command runs
+  // in holds it when it is there in another case (a to z).
+  // std::string::npos: no such tail.
   size_t literal_from = std::string::npos;
   // The area the line belongs to, or null (the finish step).
   const AreaFacts* area = nullptr;
@@ -120,7 +122,9 @@ class Platform {
   // for it to end.  Drive changes and CD lines change the drives that the
   // program and every later command share.  Returns false, with `error`
   // set, when the line could not be handed over: the interpreter cannot be
-  // started, or a drive or directory change cannot be made.  What a command
+  // started, or a drive or directory change cannot be made; `error` says
+  // why in words, with the host path tried, and the caller reports it (the
+  // platform writes nothing of it itself).  What a command
   // itself does or reports is no failure; how the program it started ended
   // is told in `outcome`.
   virtual bool RunCommand(const CommandRequest& request,
