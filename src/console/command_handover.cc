@@ -25,6 +25,12 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
   return outcome;
 }
 
+void CommandHandOver::Report(const std::string& text) {
+  console_.CommandStarting();
+  platform_.Report(text);
+  console_.CommandEnded();
+}
+
 bool IsDriveChange(const std::string& drive_command) {
   if (drive_command.size() != 2 || drive_command[1] != ':') return false;
   char letter = drive_command[0];

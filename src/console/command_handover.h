@@ -30,6 +30,11 @@ class CommandHandOver {
                           size_t literal_from = std::string::npos,
                           const AreaFacts* area = nullptr);
 
+  // Writes one message line on standard error (Platform::Report).  It may
+  // show on the same screen as the console, so the console takes over the
+  // cursor after it, as after a command.
+  void Report(const std::string& text);
+
  private:
   Platform& platform_;
   Console& console_;

@@ -40,10 +40,10 @@ CommandOutcome HandOverCommand(CommandHandOver& hand_over, const char* which,
 
 // Whether a command succeeded.  When it did not, standard error says so in
 // one line, and that the backup is kept when the purge switch is on.
-bool Succeeded(Platform& platform, const RunValues& values, const char* which,
-               const CommandOutcome& outcome) {
+bool Succeeded(CommandHandOver& hand_over, const RunValues& values,
+               const char* which, const CommandOutcome& outcome) {
   if (outcome.Succeeded()) return true;
-  platform.Report("area " + std::to_string(values.area_number) + ": " +
+  hand_over.Report("area " + std::to_string(values.area_number) + ": " +
                   (PurgeIsOn(values.configuration) ? "FILES.BK$ kept: " : "") +
                   "the " + which + " command " + DescribeEnd(outcome));
   return false;
@@ -52,7 +52,7 @@ bool Succeeded(Platform& platform, const RunValues& values, const char* which,
 }  // namespace
 
 bool RunAreaStep(RunValues& values, Console& console,
-                 CommandHandOver& hand_over, Platform& platform) {
+                 CommandHandOver& hand_over) {
   // 1 and 2: the record read still runs in the stage the run left.
   values.database->ReadRecord(values.area_number, values.record);
   values.stage_marker = kStageNoDirectory;
@@ -99,11 +99,11 @@ bool RunAreaStep(RunValues& values, Console& console,
   values.second_command_line = CommandLine(configuration.second_command,
                                            values.current_list_file, "second");
   bool first_succeeded = Succeeded(
-      platform, values, "first",
+      hand_over, values, "first",
       HandOverCommand(hand_over, "first", values.first_command_line,
                       configuration.first_command.size() + 1));
   bool second_succeeded = Succeeded(
-      platform, values, "second",
+      hand_over, values, "second",
       HandOverCommand(hand_over, "second", values.second_command_line,
                       configuration.second_command.size() + 1));
   bool succeeded = first_succeeded && second_succeeded;

@@ -6,18 +6,17 @@ namespace kestrano {
 
 class CommandHandOver;
 class Console;
-class Platform;
 struct RunValues;
 
 // Visits area `values.area_number`: reads its record, skips a CD-ROM area,
 // changes into the area's directory, reports it, runs the two configured
 // commands and, with the purge switch on, deletes FILES.BK$ when both
 // succeeded.  Returns whether they did (a CD-ROM area: true); each one that
-// did not gets a line on standard error through `platform`.  A failure
+// did not gets a line on standard error.  A failure
 // stops the step where it strikes (a Failure), with the run's values as
 // they stand.
 bool RunAreaStep(RunValues& values, Console& console,
-                 CommandHandOver& hand_over, Platform& platform);
+                 CommandHandOver& hand_over);
 
 }  // namespace kestrano
 

@@ -116,7 +116,7 @@ RunDriver::Next RunDriver::AreaLoop() {
     where_ = "the per-area step";
     std::optional<Continuation> failed = Guarded(
         [&] {
-          if (!RunAreaStep(values_, console_, hand_over_, platform_))
+          if (!RunAreaStep(values_, console_, hand_over_))
             AtLeast(kExitAreaFailed);  // a command did not succeed
         },
         "area " + std::to_string(area));
@@ -165,13 +165,9 @@ std::optional<Continuation> RunDriver::Guarded(
     return std::nullopt;
   } catch (const Failure& failure) {
     where_ = "the failure handler";
-    // Why, for the sysop; the console's message tells only the stage.  The
-    // line may show on the same screen, so the console takes over the
-    // cursor after it, as after a command.
-    console_.CommandStarting();
-    platform_.Report(context.empty() ? failure.what()
-                                     : context + ": " + failure.what());
-    console_.CommandEnded();
+    // Why, for the sysop; the console's message tells only the stage.
+    hand_over_.Report(context.empty() ? failure.what()
+                                      : context + ": " + failure.what());
     return handler_.Handle(values_.stage_marker, values_.current_list_file);
   }
 }
