@@ -273,8 +273,8 @@ TEST_F(AreaRunTest, ComspecNamingNothingRunnableFailsEveryCommand) {
         << comspec;
     for (const char* area : {"1", "2"})
       EXPECT_NE(result.err.find(std::string("kestrano: area ") + area +
-                                ": the first command: command interpreter "
-                                "cannot be started: " +
+                                ": FILES.BK$ kept: the first command: command "
+                                "interpreter cannot be started: " +
                                 dir_.path() + "/" + comspec + " ("),
                 std::string::npos)
           << result.err;

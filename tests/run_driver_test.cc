@@ -274,12 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "209) holds no NUL byte"},
         PassFailureCase{"FirstCommand", "MAKELIST TWO.LST", {0, 0}, "",
                         {"G:", "CD G:\\TWO", "MAKELIST TWO.LST"}, "TWO.LST",
-                        true, "the first command: cannot be handed over"},
+                        true,
+                        "FILES.BK$ kept: the first command: cannot be handed over"},
         PassFailureCase{"SecondCommand", "SORTLIST TWO.LST", {0, 0}, "",
                         {"G:", "CD G:\\TWO", "MAKELIST TWO.LST",
                          "SORTLIST TWO.LST"},
                         "TWO.LST", true,
-                        "the second command: cannot be handed over"}),
+                        "FILES.BK$ kept: the second command: cannot be handed "
+                        "over"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // How area 2's commands end decides its purge, a line on standard error
@@ -342,8 +344,8 @@ TEST_F(RunDriverTest, PurgeFailureNamesEachAreasOwnListFile) {
   platform.failing_commands = {"DEL FILES.BK$"};
   EXPECT_EQ(Run("1 2"), 1);
   EXPECT_EQ(platform.reports,
-            (Lines{"area 1: the purge command: cannot be handed over",
-                   "area 2: the purge command: cannot be handed over"}));
+            (Lines{"area 1: the purge: cannot be handed over",
+                   "area 2: the purge: cannot be handed over"}));
   EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
                                "File Not Found - ONE.LST\n" +
                                Report("TWO.LST", 2, "Area Two") +

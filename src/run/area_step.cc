@@ -16,36 +16,44 @@ bool NamesNoDirectory(const std::string& area_path) {
   return area_path.find_first_not_of(' ') == std::string::npos;
 }
 
+// What a message about a command that did not succeed begins with: that
+// the backup stays, when the purge switch is on.
+std::string Kept(const RunValues& values) {
+  return PurgeIsOn(values.configuration) ? "FILES.BK$ kept: " : "";
+}
+
 // A configured command with one blank and the list-file name; a line too
 // long for a text says which one it is.
-std::string CommandLine(const std::string& command, const std::string& list_file,
+std::string CommandLine(const RunValues& values, const std::string& command,
                         const char* which) {
   try {
-    return JoinText({command, " ", list_file});
+    return JoinText({command, " ", values.current_list_file});
   } catch (const Failure& failure) {
-    throw Failure(std::string("the ") + which + " command line: " + failure.what());
+    throw Failure(Kept(values) + "the " + which + " command line: " +
+                  failure.what());
   }
 }
 
-// Hands a command of the area over; a failure says which command it was.
-CommandOutcome HandOverCommand(CommandHandOver& hand_over, const char* which,
-                               const std::string& line,
-                               size_t literal_from = std::string::npos) {
+// Hands one of the area's two commands over; a failure says which one it
+// was.
+CommandOutcome HandOverCommand(CommandHandOver& hand_over,
+                               const RunValues& values, const char* which,
+                               const std::string& line, size_t literal_from) {
   try {
     return hand_over.HandOver(line, literal_from);
   } catch (const Failure& failure) {
-    throw Failure(std::string("the ") + which + " command: " + failure.what());
+    throw Failure(Kept(values) + "the " + which + " command: " + failure.what());
   }
 }
 
 // Whether a command succeeded.  When it did not, standard error says so in
-// one line, and that the backup is kept when the purge switch is on.
+// one line.
 bool Succeeded(CommandHandOver& hand_over, const RunValues& values,
                const char* which, const CommandOutcome& outcome) {
   if (outcome.Succeeded()) return true;
   hand_over.Report("area " + std::to_string(values.area_number) + ": " +
-                  (PurgeIsOn(values.configuration) ? "FILES.BK$ kept: " : "") +
-                  "the " + which + " command " + DescribeEnd(outcome));
+                   Kept(values) + "the " + which + " command " +
+                   DescribeEnd(outcome));
   return false;
 }
 
@@ -95,23 +103,28 @@ bool RunAreaStep(RunValues& values, Console& console,
   // name is passed on as one literal word.
   const Configuration& configuration = values.configuration;
   values.first_command_line =
-      CommandLine(configuration.first_command, values.current_list_file, "first");
-  values.second_command_line = CommandLine(configuration.second_command,
-                                           values.current_list_file, "second");
+      CommandLine(values, configuration.first_command, "first");
+  values.second_command_line =
+      CommandLine(values, configuration.second_command, "second");
   bool first_succeeded = Succeeded(
       hand_over, values, "first",
-      HandOverCommand(hand_over, "first", values.first_command_line,
+      HandOverCommand(hand_over, values, "first", values.first_command_line,
                       configuration.first_command.size() + 1));
   bool second_succeeded = Succeeded(
       hand_over, values, "second",
-      HandOverCommand(hand_over, "second", values.second_command_line,
+      HandOverCommand(hand_over, values, "second", values.second_command_line,
                       configuration.second_command.size() + 1));
   bool succeeded = first_succeeded && second_succeeded;
 
   // 13: the backup stays when a command did not succeed, since it may then
   // be the last good copy of the list.
-  if (PurgeIsOn(configuration) && succeeded)
-    HandOverCommand(hand_over, "purge", "DEL FILES.BK$");
+  if (PurgeIsOn(configuration) && succeeded) {
+    try {
+      hand_over.HandOver("DEL FILES.BK$");
+    } catch (const Failure& failure) {
+      throw Failure(std::string("the purge: ") + failure.what());
+    }
+  }
   return succeeded;
 }
 
