@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +231,24 @@ TEST_F(LowerCaseBoardTest, ConfigurationIsFoundOutsideEveryDrive) {
   EXPECT_NE(first, std::string::npos) << result.err;
   EXPECT_EQ(result.err.find(warning, first + 1), std::string::npos)
       << result.err;
+}
+
+// The reasons name host paths as the drive map and the case-blind lookup
+// made them, absolute even where no drive holds the working directory.
+TEST_F(LowerCaseBoardTest, ReasonsNameTheHostPathsTried) {
+  std::string elsewhere = dir_.MakeDirectory("elsewhere");
+  RunResult result = Run(elsewhere, "C=" + dir_.path() + "/c");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "kestrano: cannot open KESTRANO.CFG in the current directory, " +
+                            elsewhere + ": No such file or directory\n");
+
+  std::remove((dir_.path() + "/c/bbs/mwork/farea.dat").c_str());
+  result = Run(dir_.path() + "/c/bbs", "C=" + dir_.path() + "/c");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "kestrano: cannot open the area database C:\\BBS\\MWORK\\FAREA.DAT, "
+            "host path " +
+                dir_.path() + "/c/bbs/mwork/FAREA.DAT: No such file or directory\n");
 }
 
 TEST_F(LowerCaseBoardTest, BoardRootOnADriveThatIsNotMapped) {
