@@ -173,6 +173,35 @@ TEST_F(AreaRunTest, AnAreaWhoseDirectoryCannotBeEnteredRunsNothing) {
                 "directory to run the commands in\n");
 }
 
+// Why a directory could not be entered, with the host path tried.
+TEST_F(AreaRunTest, AnAreaDirectoryThatIsNoDirectorySaysWhy) {
+  dir_.Write("c/BBS/FILES/A.TXT", "a file");
+  dir_.MakeDirectory("c/BBS/FILES/LOCKED");
+  chmod((c_ + "/BBS/FILES/LOCKED").c_str(), 0);
+  Configure("Y", "LIST1", "LIST2");
+  Areas({{"One", "C:\\BBS\\FILES\\A.TXT", "FILES1.TXT"},
+         {"Two", "C:\\BBS\\FILES\\A.TXT\\SUB", "FILES2.TXT"},
+         {"Three", "C:\\BBS\\FILES\\LOCKED", "FILES3.TXT"}});
+  RunResult result = RunRecorded({"1", "3"});
+  chmod((c_ + "/BBS/FILES/LOCKED").c_str(), 0755);
+  EXPECT_EQ(result.status, 1);
+  // Root enters any directory.
+  bool root = geteuid() == 0;
+  std::string locked = c_ + "/BBS/FILES/LOCKED";
+  EXPECT_EQ(Log(), root ? locked + "|LIST1 FILES3.TXT\n" + locked + "|LIST2 FILES3.TXT\n" +
+                              locked + "|DEL FILES.BK$\n"
+                        : "");
+  std::string file = c_ + "/BBS/FILES/A.TXT";
+  std::string expected =
+      "kestrano: area 1: not a directory: C:\\BBS\\FILES\\A.TXT (" + file + ")\n"
+      "kestrano: area 2: not a directory: C:\\BBS\\FILES\\A.TXT\\SUB (" + file +
+      "/SUB)\n";
+  if (!root)
+    expected += "kestrano: area 3: cannot enter directory: C:\\BBS\\FILES\\LOCKED (" +
+                locked + ": Permission denied)\n";
+  EXPECT_EQ(result.err, expected);
+}
+
 TEST_F(AreaRunTest, AFirstAreaThatFailsBeforeItsListFileNamesNothing) {
   Configure("Y", "LIST1", "LIST2");
   Areas({{"One", "C:\\NOWHERE", "FILES1.TXT"}});

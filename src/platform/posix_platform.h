@@ -55,9 +55,8 @@ class PosixPlatform : public Platform {
   // Moves the process into the current drive's current directory, unless
   // it is there already.  False, with `reason`, when it cannot.
   bool FollowDrives(std::string* reason);
-  // " (host path)" for a DOS path in a message, or nothing when its drive
-  // does not exist.
-  std::string HostPathNote(const std::string& dos_path);
+  // Why a CD to a DOS path failed, in words, with the host path tried.
+  std::string WhyNotEntered(const std::string& dos_path);
   // Moves the process into a host directory: 0, or the errno why not.
   int EnterDirectory(const std::string& host_directory);
   // The environment of the commands: the program's own, with PWD naming

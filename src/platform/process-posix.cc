@@ -197,9 +197,15 @@ std::string WithListFileOnDisk(const std::string& line, size_t literal_from) {
 
 }  // namespace
 
-std::string PosixPlatform::HostPathNote(const std::string& dos_path) {
+std::string PosixPlatform::WhyNotEntered(const std::string& dos_path) {
   std::optional<std::string> host_path = HostPath(dos_path);
-  return host_path ? " (" + *host_path + ")" : std::string();
+  if (!host_path) return "no such directory: " + dos_path;
+  int why = Drives::CheckDirectory(*host_path);
+  std::string where = dos_path + " (" + *host_path;
+  if (why == ENOENT) return "no such directory: " + where + ")";
+  if (why == ENOTDIR) return "not a directory: " + where + ")";
+  return "cannot enter directory: " + where +
+         (why == 0 ? std::string(")") : ": " + std::string(std::strerror(why)) + ")");
 }
 
 int PosixPlatform::EnterDirectory(const std::string& host_directory) {
@@ -276,7 +282,7 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
       if (!changed) {
         if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
           return Fail("no such drive: " + path.substr(0, 2), error);
-        return Fail("no such directory: " + path + HostPathNote(path), error);
+        return Fail(WhyNotEntered(path), error);
       }
       std::string reason;
       if (!FollowDrives(&reason)) {
