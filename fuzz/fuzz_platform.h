@@ -51,6 +51,9 @@ class FuzzPlatform : public Platform {
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
   bool IsDirectory(const std::string&) override { return false; }
+  std::optional<std::string> HostPath(const std::string&) override {
+    return std::nullopt;
+  }
   bool RunCommand(const CommandRequest&, CommandOutcome* outcome,
                   std::string*) override {
     *outcome = CommandOutcome{};

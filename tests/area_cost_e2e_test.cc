@@ -42,9 +42,11 @@ class AreaCostTest : public ::testing::Test {
   }
 
   // A board of `areas` areas in a directory of its own, each with its own
-  // directory (and a FILES.BK$ in it with `purge`).  Returns drive C.
+  // directory (and a FILES.BK$ in it with `purge`), each area's list file
+  // `list_file`, there already from an earlier run unless it is empty.
+  // Returns drive C.
   std::string MakeBoard(int areas, const std::string& first, const std::string& second,
-                        bool purge) {
+                        bool purge, const std::string& list_file) {
     std::string drive = dir_.path() + "/b";
     drive += std::to_string(areas);
     drive += "/c";
@@ -61,8 +63,10 @@ class AreaCostTest : public ::testing::Test {
       std::string name = "A";
       name += std::to_string(i);
       std::string directory = dir_.MakeDirectory(board + "/FILES/" + name);
-      if (purge) dir_.Write(directory.substr(dir_.path().size() + 1) + "/FILES.BK$", "");
-      specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\FILES\\" + name, "FILES.BBS"});
+      std::string relative = directory.substr(dir_.path().size() + 1);
+      if (purge) dir_.Write(relative + "/FILES.BK$", "");
+      if (!list_file.empty()) dir_.Write(relative + "/" + list_file, "");
+      specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\FILES\\" + name, list_file});
     }
     dir_.Write(board + "/MWORK/FAREA.DAT", MakeDatabase(specs));
     return drive;
@@ -111,15 +115,17 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
   std::string run = FindProgram("true");
   ASSERT_FALSE(run.empty());
   constexpr int kFew = 10, kMore = 40, kAreas = kMore - kFew;
-  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, run, run, true));
-  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, run, run, true));
+  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, run, run, true, "FILES.BBS"));
+  std::map<std::string, long> more =
+      TraceRun(MakeBoard(kMore, run, run, true, "FILES.BBS"));
   auto per_area = [&](std::initializer_list<const char*> names) {
     long difference = Sum(more, names) - Sum(few, names);
     EXPECT_EQ(difference % kAreas, 0) << "not the same for every area";
     return difference / kAreas;
   };
-  // The record, the directory, the report in one write, the two commands,
-  // and the deletion with one look at the file.
+  // The record, the directory, the report in one write, the two commands
+  // with one look each at the list file (there as written), and the
+  // deletion with one look at the file.
   EXPECT_EQ(per_area({"pread64", "pread", "read"}), 1);
   EXPECT_EQ(per_area({"chdir"}), 1);
   EXPECT_EQ(per_area({"write", "writev"}), 1);
@@ -127,7 +133,7 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
   EXPECT_EQ(per_area({"wait4", "waitid"}), 2);
   EXPECT_EQ(per_area({"newfstatat", "fstatat64", "stat", "lstat", "statx", "access",
                       "faccessat", "faccessat2", "openat", "getdents64"}),
-            1);
+            3);
   EXPECT_EQ(per_area({"unlink", "unlinkat"}), 1);
   // No signal disposition or mask is switched around a command, and no
   // memory is asked for.
@@ -138,16 +144,17 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
   long all = 0;
   for (const auto& [name, count] : more) all += count;
   for (const auto& [name, count] : few) all -= count;
-  EXPECT_EQ(all, 9L * kAreas);
+  EXPECT_EQ(all, 11L * kAreas);
 }
 
 TEST_F(AreaCostTest, MemoryDoesNotGrowWithTheNumberOfAreas) {
-  // Many directories entered, nothing started: the heap of a run of ten
-  // times the areas asks the system for no more memory.  (A leak of a few
-  // dozen bytes an area would need more after a few thousand areas.)
+  // Many directories entered, nothing started (empty commands and no list
+  // file: lines of a blank alone): the heap of a run of ten times the areas
+  // asks the system for no more memory.  (A leak of a few dozen bytes an
+  // area would need more after a few thousand areas.)
   constexpr int kFew = 300, kMore = 3000;
-  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, "", "", false));
-  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, "", "", false));
+  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, "", "", false, ""));
+  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, "", "", false, ""));
   EXPECT_EQ(Sum(more, {"brk", "mmap", "mremap"}), Sum(few, {"brk", "mmap", "mremap"}));
 }
 

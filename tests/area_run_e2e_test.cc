@@ -144,7 +144,7 @@ TEST_F(AreaRunTest, AnAreaWhoseDirectoryCannotBeEnteredRunsNothing) {
 
   RunResult result = RunRecorded({"1", "7"});
 
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   std::string a1 = c_ + "/BBS/FILES/A1", a4 = d_ + "/A4", a6 = c_ + "/BBS/FILES/A6";
   // Area 6 names no drive: its directory is taken on the current drive, D.
   EXPECT_EQ(Log(), a1 + "|LIST1 FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n" + a1 +
@@ -160,10 +160,46 @@ TEST_F(AreaRunTest, AnAreaWhoseDirectoryCannotBeEnteredRunsNothing) {
                 "File Not Found - FILES4.TXT\r\n"     // area 5: a blank path
                 "File Not Found - FILES4.TXT\r\n"     // area 6: no \BBS on D
                 "File Not Found - FILES4.TXT\r\n");   // area 7: past the end
+  // One line for each failed area, with its number and why.
   EXPECT_EQ(result.err,
-            "kestrano: no such directory: C:\\BBS\\FILES\\GONE\n"
-            "kestrano: no such drive: E:\n"
-            "kestrano: no such directory: \\BBS\\FILES\\A6\n");
+            "kestrano: area 2: no such directory: C:\\BBS\\FILES\\GONE (" + c_ +
+                "/BBS/FILES/GONE)\n"
+                "kestrano: area 3: no such drive: E:\n"
+                "kestrano: area 5: the area path is empty or only blanks and tabs: no "
+                "directory to run the commands in\n"
+                "kestrano: area 6: no such directory: \\BBS\\FILES\\A6 (" +
+                d_ + "/BBS/FILES/A6)\n"
+                "kestrano: area 7: the area path is empty or only blanks and tabs: no "
+                "directory to run the commands in\n");
+}
+
+// Why a directory could not be entered, with the host path tried.
+TEST_F(AreaRunTest, AnAreaDirectoryThatIsNoDirectorySaysWhy) {
+  dir_.Write("c/BBS/FILES/A.TXT", "a file");
+  dir_.MakeDirectory("c/BBS/FILES/LOCKED");
+  chmod((c_ + "/BBS/FILES/LOCKED").c_str(), 0);
+  Configure("Y", "LIST1", "LIST2");
+  Areas({{"One", "C:\\BBS\\FILES\\A.TXT", "FILES1.TXT"},
+         {"Two", "C:\\BBS\\FILES\\A.TXT\\SUB", "FILES2.TXT"},
+         {"Three", "C:\\BBS\\FILES\\LOCKED", "FILES3.TXT"}});
+  RunResult result = RunRecorded({"1", "3"});
+  chmod((c_ + "/BBS/FILES/LOCKED").c_str(), 0755);
+  EXPECT_EQ(result.status, 1);
+  // Root enters any directory.
+  bool root = geteuid() == 0;
+  std::string locked = c_ + "/BBS/FILES/LOCKED";
+  EXPECT_EQ(Log(), root ? locked + "|LIST1 FILES3.TXT\n" + locked + "|LIST2 FILES3.TXT\n" +
+                              locked + "|DEL FILES.BK$\n"
+                        : "");
+  std::string file = c_ + "/BBS/FILES/A.TXT";
+  std::string expected =
+      "kestrano: area 1: not a directory: C:\\BBS\\FILES\\A.TXT (" + file + ")\n"
+      "kestrano: area 2: not a directory: C:\\BBS\\FILES\\A.TXT\\SUB (" + file +
+      "/SUB)\n";
+  if (!root)
+    expected += "kestrano: area 3: cannot enter directory: C:\\BBS\\FILES\\LOCKED (" +
+                locked + ": Permission denied)\n";
+  EXPECT_EQ(result.err, expected);
 }
 
 TEST_F(AreaRunTest, AFirstAreaThatFailsBeforeItsListFileNamesNothing) {
@@ -258,16 +294,19 @@ TEST_F(AreaRunTest, ComspecNamingNothingRunnableFailsEveryCommand) {
     options.set["KESTRANO_DRIVES"] = "C=" + c_;
     options.set["COMSPEC"] = dir_.path() + "/" + comspec;
     RunResult result = RunKestrano({"1", "2"}, options);
-    EXPECT_EQ(result.status, 0) << comspec;
+    EXPECT_EQ(result.status, 1) << comspec;
     // Drive and directory changes are the program's own and still work.
     EXPECT_EQ(AfterBanner(result.out),
               Report("FILES1.TXT", "1", "One") + "File Not Found - FILES1.TXT\r\n" +
                   Report("FILES2.TXT", "2", "Two") + "File Not Found - FILES2.TXT\r\n")
         << comspec;
-    EXPECT_NE(result.err.find("kestrano: command interpreter cannot be started: " +
-                              dir_.path() + "/" + comspec),
-              std::string::npos)
-        << result.err;
+    for (const char* area : {"1", "2"})
+      EXPECT_NE(result.err.find(std::string("kestrano: area ") + area +
+                                ": FILES.BK$ kept: the first command: command "
+                                "interpreter cannot be started: " +
+                                dir_.path() + "/" + comspec + " ("),
+                std::string::npos)
+          << result.err;
   }
 }
 
@@ -356,7 +395,10 @@ TEST_F(AreaRunTest, OwnInterpreterMeasuresTheLineUnquoted) {
   Configure("N", "touch" + std::string(38, ' '), "touch" + std::string(39, ' '));
   Areas({{"One", "C:\\BBS\\FILES\\A1", quotes}, {"Two", "C:\\BBS\\FILES\\A2", "B"}});
   RunResult result = RunOwn({"1", "2"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "kestrano: area 1: the second command: the line is 125 characters "
+            "long, over the limit of 124; not run\n");
   EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A1/" + quotes));
   EXPECT_NE(result.out.find("File Not Found - \r\n" + quotes + "\r\n"),
             std::string::npos);
@@ -368,8 +410,10 @@ TEST_F(AreaRunTest, OwnInterpreterNeverRunsAListFileNameAsAProgram) {
   Configure("N", "", "touch");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "touch"}});
   RunResult result = RunOwn({"1"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "kestrano: not run, a list-file name is no command: touch\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "kestrano: area 1: the first command was not run: the line holds "
+            "only the list-file name, which is no command\n");
   // The second command ran: "touch touch".
   EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A1/touch"));
   EXPECT_EQ(result.out.find("File Not Found"), std::string::npos);
@@ -385,12 +429,13 @@ TEST_F(AreaRunTest, OwnInterpreterStartsProgramsAsTheShellWould) {
 
   RunResult result = RunOwn({"1"});
 
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out.find("File Not Found"), std::string::npos);
-  // The shell's own message, as if the shell had been asked.
+  // The shell's own message, as if the shell had been asked, and its status.
   EXPECT_NE(result.err.find("kestrano-no-such-program: not found\n"), std::string::npos)
       << result.err;
-  EXPECT_NE(result.err.find("\nkestrano: file not found: FILES.BK$\n"), std::string::npos)
+  EXPECT_TRUE(EndsWith(result.err, "\nkestrano: area 1: FILES.BK$ kept: the first "
+                                   "command ended with status 127\n"))
       << result.err;
   EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A1/SCRIPT-RAN"));
   EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A1/FILES1.TXT"));
@@ -426,12 +471,14 @@ TEST_F(AreaRunTest, FinishStepChangesBackToTheBoardRoot) {
   Configure("N", "touch", "mv " + c_ + "/BBS " + c_ + "/GONE #");
   Areas({{"One", "C:\\AREA1", "FILES1.TXT"}});
   RunResult result = RunOwn({"1"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(dir_.Exists("c/AREA1/FILES1.TXT"));
   EXPECT_TRUE(dir_.Exists("c/GONE/KESTRANO.CFG"));
   EXPECT_EQ(AfterBanner(result.out),
             Report("FILES1.TXT", "1", "One") + "File Not Found - FILES1.TXT\r\n");
-  EXPECT_EQ(result.err, "kestrano: no such directory: C:\\BBS\n");
+  EXPECT_EQ(result.err,
+            "kestrano: back to the board root: no such directory: C:\\BBS (" + c_ +
+                "/BBS)\n");
 }
 
 TEST_F(AreaRunTest, FinishStepWithAnEmptyBoardRootShowsTheDirectory) {

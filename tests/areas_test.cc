@@ -189,7 +189,7 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
       {"a line too long", {"1"},
        "C:\\BBS\r\nY\r\n" + std::string(33000, 'x') + "\r\nwc -l\r\n", true,
        "File Not Found - KESTRANO.CFG",
-       "KESTRANO.CFG cannot be read: line longer than 32767 bytes"},
+       "/BBS: line longer than 32767 bytes"},
       {"no database", {"1"}, "", false, "File Not Found - FAREA.DAT",
        "/BBS/MWORK/FAREA.DAT)"},
       // A board root that would set the clipboard on some terminals.

@@ -51,10 +51,13 @@ class BoardTextTest : public ::testing::Test {
       options.set["COMSPEC"] = comspec;
     return options;
   }
-  RunResult Run(const std::vector<std::string>& args, const std::string& comspec = "") {
+  // A run that ends with `status` (1: an area failed or a command did not
+  // succeed).
+  RunResult Run(const std::vector<std::string>& args, int status = 0,
+                const std::string& comspec = "") {
     RunResult result = RunKestrano(args, Options(comspec));
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, status) << result.err;
     return result;
   }
   // The first line of a file of the test, without its line end.
@@ -121,12 +124,14 @@ TEST_F(BoardTextTest, AnAreaRunsOnlyInItsOwnDirectory) {
        {{"On D", "D:\\A1", "ONE.LST"}, {"Tab", "\t", "TWO.LST"}},
        {"d/A1/ONE.LST"},
        {"d/A1/TWO.LST", "c/BBS/TWO.LST"},
-       ""},
+       "kestrano: area 2: the area path is empty or only blanks and tabs: no "
+       "directory to run the commands in\n"},
       {"a path of blanks and tabs",
        {{"On D", "D:\\A1", "ONE.LST"}, {"White", " \t \t", "TWO.LST"}},
        {"d/A1/ONE.LST"},
        {"d/A1/TWO.LST", "c/BBS/TWO.LST"},
-       ""},
+       "kestrano: area 2: the area path is empty or only blanks and tabs: no "
+       "directory to run the commands in\n"},
       // The drive change " C" is no drive change; the CD then changes drive
       // C's directory while drive D stays current.
       {"a blank before another drive",
@@ -158,12 +163,12 @@ TEST_F(BoardTextTest, AnAreaRunsOnlyInItsOwnDirectory) {
     Configure("touch", "true");
     Areas(c.areas);
 
-    RunResult result = Run({"1", "2"});
+    bool failed = c.made.size() == 1;
+    RunResult result = Run({"1", "2"}, failed ? 1 : 0);
 
     for (const std::string& made : c.made) EXPECT_TRUE(dir_.Exists(made)) << made;
     for (const std::string& stray : c.not_made)
       EXPECT_FALSE(dir_.Exists(stray)) << stray << ": a command ran outside its area";
-    bool failed = c.made.size() == 1;
     EXPECT_EQ(EndsWith(result.out, "File Not Found - ONE.LST\r\n"), failed) << result.out;
     EXPECT_EQ(result.err, c.err);
   }
@@ -175,6 +180,7 @@ struct MessageCase {
   const char* what;
   std::string first_command;
   AreaSpec area;
+  int status;
   std::string err;
 };
 
@@ -193,13 +199,15 @@ TEST_F(BoardTextTest, MessagesShowTheBoardsControlBytesAsHex) {
   dir_.MakeDirectory("c/BBS/FILES/A");
   const MessageCase cases[] = {
       {"a missing directory", "true",
-       {"Missing", "C:\\NOPE\x1b]52;c;SGVsbG8=\x07", "A.LST"},
-       "kestrano: no such directory: C:\\NOPE\\x1B]52;c;SGVsbG8=\\x07\n"},
+       {"Missing", "C:\\NOPE\x1b]52;c;SGVsbG8=\x07", "A.LST"}, 1,
+       "kestrano: area 1: no such directory: C:\\NOPE\\x1B]52;c;SGVsbG8=\\x07 (" +
+           c_ + "/NOPE\\x1B]52;c;SGVsbG8=\\x07)\n"},
       {"a list-file name that is no command", "",
-       {"Empty", "C:\\BBS\\FILES\\A", "\x1b[2J\x9b" "2J.LST"},
-       "kestrano: not run, a list-file name is no command: \\x1B[2J\\x9B2J.LST\n"},
+       {"Empty", "C:\\BBS\\FILES\\A", "\x1b[2J\x9b" "2J.LST"}, 1,
+       "kestrano: area 1: the first command was not run: the line holds only "
+       "the list-file name, which is no command\n"},
       {"a file DEL does not find", "DEL",
-       {"Del", "C:\\BBS\\FILES\\A", "\x1b[2J\x7f.LST"},
+       {"Del", "C:\\BBS\\FILES\\A", "\x1b[2J\x7f.LST"}, 0,
        "kestrano: file not found: \\x1B[2J\\x7F.LST\n"},
   };
   for (const MessageCase& c : cases) {
@@ -207,7 +215,7 @@ TEST_F(BoardTextTest, MessagesShowTheBoardsControlBytesAsHex) {
     Configure(c.first_command, "true");
     Areas({c.area});
 
-    RunResult result = Run({"1"});
+    RunResult result = Run({"1"}, c.status);
 
     EXPECT_EQ(result.err, c.err);
     EXPECT_FALSE(HasControlBytes(result.err));
@@ -329,11 +337,13 @@ TEST_F(BoardTextTest, TheExampleWrapperRunsNoListFileNameAsACommand) {
   dir_.Write("c/BBS/FILES/A/touch", "");
   Configure("", "  ");
   Areas({{"Alone", "C:\\BBS\\FILES\\A", "touch"}});
-  RunResult result = Run({"1"}, ExampleWrapper());
+  RunResult result = Run({"1"}, 1, ExampleWrapper());
   // Without the wrapper's check, touch would complain of no operand.
   EXPECT_EQ(result.err,
             "comspec-wrapper: not run: no command and list-file name\n"
-            "comspec-wrapper: not run: no command and list-file name\n");
+            "kestrano: area 1: the first command ended with status 1\n"
+            "comspec-wrapper: not run: no command and list-file name\n"
+            "kestrano: area 1: the second command ended with status 1\n");
 }
 
 TEST_F(BoardTextTest, TheDocumentationShowsTheExampleWrapperAsItIs) {

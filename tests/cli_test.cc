@@ -1,6 +1,9 @@
 // The built program, run for real in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -18,13 +21,40 @@ TEST(CliTest, NoArgumentsShowsTheUsageScreen) {
 TEST(CliTest, NoConfigurationFileIsReportedAfterTheBanner) {
   TempDir dir;
   RunResult result = RunKestrano({"1"}, {.working_directory = dir.path()});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out.substr(0, 36), "Kestrano Version 1.0 by Tamsvold\r\nTa");
   std::string expected =
       "File Not Found - KESTRANO.CFG\r\n"
       "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!\r\n";
   ASSERT_GE(result.out.size(), expected.size());
   EXPECT_EQ(result.out.substr(result.out.size() - expected.size()), expected);
+}
+
+// --help and --version, as the only word, are what every Unix tool takes
+// them for; every other command line is read as the DOS program read it.
+TEST(CliTest, HelpAndVersionAsTheOnlyWord) {
+  TempDir dir;
+  RunResult usage = RunKestrano({}, {.working_directory = dir.path()});
+  RunResult help = RunKestrano({"--help"}, {.working_directory = dir.path()});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usage.out);
+  EXPECT_EQ(help.err, "");
+
+  RunResult version = RunKestrano({"--version"}, {.working_directory = dir.path()});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kestrano " KESTRANO_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  // No configuration here: a real run stops before its first area.
+  const std::vector<std::string> runs[] = {
+      {"--HELP"}, {"--help", "1"}, {"1", "--help"}, {"-h"}, {"--version", "1"},
+      {"--versio"}, {" --help"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    RunResult run = RunKestrano(args, {.working_directory = dir.path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.rfind("Kestrano Version 1.0 by Tamsvold\r\n", 0), 0u) << run.out;
+  }
 }
 
 }  // namespace

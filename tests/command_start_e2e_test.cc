@@ -171,12 +171,15 @@ TEST_F(CommandStartTest, PlainCommandIsLookedForOnPathAsTheCLibraryLooks) {
   RunOptions options;
   options.set["PATH"] = dir_.path() + "/denied:" + dir_.path() + "/allowed::/usr/bin:/bin";
   RunResult result = RunOwn({"1", "2"}, options);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(dir_.Read("c/BBS/FILES/A1/LOG"), "kestrano " + allowed + "\n");
   EXPECT_EQ(dir_.Read("c/BBS/FILES/A2/LOG"),
             "kestrano " + allowed + "\nkestrano kestrano-test-here\n");
   // Area 1 has no kestrano-test-here: the shell was asked and said so.
   EXPECT_NE(result.err.find("kestrano-test-here: not found"), std::string::npos) << result.err;
+  EXPECT_TRUE(EndsWith(result.err,
+                       "\nkestrano: area 1: the second command ended with status 127\n"))
+      << result.err;
 }
 
 TEST_F(CommandStartTest, CommandsGetTheEnvironmentWithPwdNamingEachDirectoryEntered) {
@@ -251,13 +254,14 @@ TEST_F(CommandStartTest, MessagesOnStandardErrorComeInOrderWithTheOutput) {
   options.unset.push_back("COMSPEC");
   RunResult result = RunProgram("/bin/sh", {"-c", "exec \"$0\" 1 3 2>&1", KestranoBinary()},
                                 options);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   size_t banner_end = result.out.find("warranty given\r\n");
   ASSERT_NE(banner_end, std::string::npos) << result.out;
   EXPECT_EQ(result.out.substr(banner_end + 16),
             "\r\nCreating F1.TXT for File Area # 1 \r\nOne\r\n"
             "kestrano: file not found: FILES.BK$\n"
-            "kestrano: no such directory: C:\\BBS\\FILES\\A2\n"
+            "kestrano: area 2: no such directory: C:\\BBS\\FILES\\A2 (" + c_ +
+                "/BBS/FILES/A2)\n"
             "File Not Found - F1.TXT\r\n"
             "\r\nCreating F3.TXT for File Area # 3 \r\nThree\r\n"
             "kestrano: file not found: FILES.BK$\n");

@@ -166,7 +166,7 @@ TEST(ConsoleRedirectedRunTest, UsageScreenToAFile) {
 TEST(ConsoleRedirectedRunTest, BannerAndMessagesToAPipe) {
   TempDir dir;
   RunResult result = RunKestrano({"1"}, {.working_directory = dir.path()});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out,
             "Kestrano Version 1.0 by Tamsvold\r\n"
             "Tamsvold's File Area List Organizer\r\n"

@@ -77,6 +77,11 @@ void FillRows(VtermScreen& screen, int last) {
   screen.Feed("\x1b[0m");
 }
 
+// Standard error to a file in `dir`, so the screen holds the console alone.
+std::string ErrorFile(const TempDir& dir) { return dir.path() + "/err.txt"; }
+const char kNoConfigReason[] =
+    "kestrano: cannot open KESTRANO.CFG in the current directory, ";
+
 bool HasColourSequence(const std::string& bytes) {
   return std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*m"));
 }
@@ -127,10 +132,12 @@ TEST(ConsoleTerminalTest, BannerFollowsTheTextAlreadyOnTheScreen) {
   VtermScreen screen(25, 80);
   FillRows(screen, 3);
   screen.Feed(CursorTo(4, 1) + "$ kestrano 1");
-  PtyRunResult result =
-      RunKestranoInPty(screen, {"1"}, {.working_directory = dir.path()});
+  PtyRunResult result = RunKestranoInPty(
+      screen, {"1"},
+      {.working_directory = dir.path(), .error_file = ErrorFile(dir)});
   ASSERT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(dir.Read("err.txt").rfind(kNoConfigReason, 0), 0u) << dir.Read("err.txt");
   for (int row = 1; row <= 3; ++row)
     EXPECT_EQ(screen.RowText(row), "old row " + std::to_string(row));
   // The banner starts where the cursor stood, after the typed command.
@@ -142,7 +149,34 @@ TEST(ConsoleTerminalTest, BannerFollowsTheTextAlreadyOnTheScreen) {
   ExpectRow(screen, 8, {{kNoConfig2, 7}});
   EXPECT_EQ(screen.CursorRow(), 9);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  EXPECT_EQ(result.questions, 1);
+  // At start, and after the line on standard error.
+  EXPECT_EQ(result.questions, 2);
+}
+
+// The reason on standard error shares the screen: the console's message
+// follows it on rows of its own, nothing written over it.
+TEST(ConsoleTerminalTest, ReasonOnTheSameScreenComesBeforeTheMessage) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  FillRows(screen, 3);
+  screen.Feed(CursorTo(4, 1));
+  PtyRunResult result =
+      RunKestranoInPty(screen, {"1"}, {.working_directory = dir.path()});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 2);
+  ExpectRow(screen, 4, {{kBanner1, 3}});
+  std::string reason = std::string(kNoConfigReason) + dir.path() +
+                       ": No such file or directory";
+  // The reason from row 7, wrapped at the right edge.
+  int row = 7;
+  std::string shown;
+  while (shown.size() < reason.size() && row < 20)
+    shown += screen.RowText(row++);
+  EXPECT_EQ(shown, reason);
+  ExpectRow(screen, row, {{kNoConfig1, 7}});
+  ExpectRow(screen, row + 1, {{kNoConfig2, 7}});
+  EXPECT_EQ(screen.CursorRow(), row + 2);
+  EXPECT_EQ(screen.CursorColumn(), 1);
 }
 
 // What a run of "kestrano 1" without a configuration leaves when its
@@ -170,14 +204,15 @@ TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
   VtermScreen screen(25, 80);
   FillRows(screen, 24);
   screen.Feed(CursorTo(25, 1) + "$ ");
-  PtyRunResult result =
-      RunKestranoInPty(screen, {"1"}, {.working_directory = dir.path()});
+  PtyRunResult result = RunKestranoInPty(
+      screen, {"1"},
+      {.working_directory = dir.path(), .error_file = ErrorFile(dir)});
   ASSERT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   // One scroll to leave the last row, one per line end; the output begins
   // in row 24 in the column where the cursor stood.
   ExpectNoConfigRunAtTheBottom(screen, 24, 6, 3, "$");
-  EXPECT_EQ(result.questions, 1);
+  EXPECT_EQ(result.questions, 2);
 }
 
 TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsNotWaitedFor) {
@@ -186,9 +221,11 @@ TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsNotWaitedFor) {
   FillRows(screen, 9);
   screen.Feed(CursorTo(10, 1));
   PtyRunResult result = RunKestranoInPty(
-      screen, {"1"}, {.working_directory = dir.path(), .answer = false});
+      screen, {"1"},
+      {.working_directory = dir.path(), .answer = false,
+       .error_file = ErrorFile(dir)});
   ASSERT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   // Taken to stand in column 1 of row 24.
   ExpectNoConfigRunAtTheBottom(screen, 9, 5, 1, "");
   EXPECT_EQ(result.questions, 1);
@@ -202,9 +239,10 @@ TEST(ConsoleTerminalTest, RunInTheBackgroundAsksNothingAndIsNotStopped) {
   PtyRunResult result = RunKestranoInPty(screen, {"1"},
                                          {.working_directory = dir.path(),
                                           .background = true,
+                                          .error_file = ErrorFile(dir),
                                           .timeout_seconds = 10});
   ASSERT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.questions, 0);
   ExpectNoConfigRunAtTheBottom(screen, 9, 5, 1, "");
 }

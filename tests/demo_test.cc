@@ -45,7 +45,7 @@ constexpr char kReport[] =
 // The board after a run: every area's list made by the two commands, every
 // backup list gone, nothing made where it does not belong.
 void ExpectRunDone(const TempDir& dir, const RunResult& result) {
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 1) << result.err;  // area 5 failed
   size_t report = result.out.find("\r\n\r\nCreating");
   ASSERT_NE(report, std::string::npos) << result.out;
   EXPECT_EQ(result.out.substr(report + 2), kReport);
@@ -67,7 +67,10 @@ void ExpectRunDone(const TempDir& dir, const RunResult& result) {
   EXPECT_FALSE(dir.Exists("BBS/FILES/OLDUP"));
   EXPECT_FALSE(dir.Exists("BBS/SIMTEL.LST"));
   EXPECT_FALSE(dir.Exists("BBS/OLDUP.LST"));
-  EXPECT_NE(result.err.find("OLDUP"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("kestrano: area 5: no such directory: "
+                            "C:\\BBS\\FILES\\OLDUP ("),
+            std::string::npos)
+      << result.err;
 }
 
 TEST(DemoTest, KestranoAllMakesTheListsAndPurgesTheBackups) {

@@ -149,7 +149,7 @@ TEST_F(RobustnessTest, ConfigurationThatIsNoReadableFileEndsTheRun) {
     std::filesystem::remove(ConfigPath() + ".OTHER");
     kind.make(ConfigPath());
     RunResult result = Run({"1"}, 10);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
     EXPECT_EQ(Log(), "");
   }
@@ -168,7 +168,7 @@ TEST_F(RobustnessTest, DatabaseThatIsNoReadableFileEndsTheRun) {
     dir_.MakeDirectory("c/BBS/MWORK");
     kind.make(DatabasePath());
     RunResult result = Run({"1"}, 10);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
     EXPECT_EQ(Log(), "");
   }
@@ -205,15 +205,20 @@ TEST_F(RobustnessTest, ConfigurationLineOfTheLongestTextIsTakenAndOneMoreIsNot) 
   dir_.Write("c/BBS/KESTRANO.CFG",
              "C:\\BBS\r\nN\r\n" + std::string(32767, 'A') + "\r\nSECOND\r\n");
   RunResult result = Run({"1"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(EndsWith(result.out, "File Not Found - LIST.TXT\r\n")) << result.out;
+  EXPECT_EQ(result.err,
+            "kestrano: area 1: the first command line: it would be 32776 bytes "
+            "long, over the limit of 32767 for a text\n");
   EXPECT_EQ(Log(), "");
 
   dir_.Write("c/BBS/KESTRANO.CFG",
              "C:\\BBS\r\nN\r\n" + std::string(32768, 'A') + "\r\nSECOND\r\n");
   result = Run({"1"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
+  EXPECT_EQ(result.err, "kestrano: cannot read line 3 of KESTRANO.CFG in " + board_ +
+                            ": line longer than 32767 bytes\n");
 }
 
 TEST_F(RobustnessTest, ConfigurationLineOfAGigabyteFailsAtTheLimit) {
@@ -224,7 +229,7 @@ TEST_F(RobustnessTest, ConfigurationLineOfAGigabyteFailsAtTheLimit) {
   double start = MonotonicSeconds();
   RunResult result = Run({"1"}, 20);
   EXPECT_LT(MonotonicSeconds() - start, 5) << "read on past the limit";
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
 }
 
@@ -234,7 +239,7 @@ TEST_F(RobustnessTest, SparseDatabaseOfFourGigabytesWithAllVisitsTheLastAreaNumb
   // 8,388,608 records, of which ALL reaches the 32,767 that area numbers
   // can name; each is all zeros, so its empty path fails the area.
   RunResult result = Run({"ALL"}, 120);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 32767u);
   EXPECT_TRUE(EndsWith(result.out, "File Not Found - \r\n"));
   EXPECT_EQ(Log(), "");
@@ -274,7 +279,7 @@ TEST_F(RobustnessTest, DatabaseOfBinaryNoiseRunsNothingItDoesNotName) {
   RunResult result = RunKestrano({"ALL"}, options);
   EXPECT_FALSE(result.timed_out);
   EXPECT_FALSE(result.signalled);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);  // areas of noise fail
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -286,12 +291,13 @@ TEST_F(RobustnessTest, ListFileNameRunsNothingWhateverTheCommandBeforeIt) {
   struct Case {
     const char* command;
     const char* list_file;
+    int status;  // the shell stops at an open quote
   };
   const Case cases[] = {
-      {"echo '", "x\ntouch INJECTED\n"},
-      {"echo \"", "x\"\ntouch INJECTED\n\""},
-      {"true #", "x\ntouch INJECTED\n"},
-      {"echo", "x\ntouch INJECTED\n"},
+      {"echo '", "x\ntouch INJECTED\n", 1},
+      {"echo \"", "x\"\ntouch INJECTED\n\"", 1},
+      {"true #", "x\ntouch INJECTED\n", 0},
+      {"echo", "x\ntouch INJECTED\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -302,7 +308,7 @@ TEST_F(RobustnessTest, ListFileNameRunsNothingWhateverTheCommandBeforeIt) {
     options.unset.push_back("COMSPEC");
     RunResult result = RunKestrano({"1"}, options);
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_FALSE(dir_.Exists("c/BBS/AREA/INJECTED")) << result.out << result.err;
     std::filesystem::remove(area_ + "/INJECTED");
   }
@@ -317,7 +323,7 @@ TEST_F(RobustnessTest, RecordsWithoutNulInAnyTextFieldFailEachArea) {
       FillFieldWithoutNul(database, area, field);
   Database(database);
   RunResult result = Run({"ALL"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 5u) << result.out;
   EXPECT_EQ(result.out.find("Creating"), std::string::npos);
   EXPECT_EQ(Log(), "");
@@ -339,7 +345,7 @@ TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
   options.set["DATABASE"] = DatabasePath();
   RunResult result = RunKestrano({"1", "3"}, options);
   EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Log(), "FIRST ONE.TXT\nSECOND ONE.TXT\n");
   EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
 }
@@ -352,7 +358,7 @@ TEST_F(RobustnessTest, WorkingDirectoryRemovedBeforeTheStart) {
       "/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$0\" 1", KestranoBinary(), gone},
       Options(10));
   EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 2) << result.err;
   EXPECT_TRUE(EndsWith(result.out, kNoConfig)) << result.out;
 }
 
@@ -370,25 +376,26 @@ TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {
     std::string log;      // what the recorder logs
     std::string out_end;  // how the output ends after the banner ("": nothing)
     size_t zero_records;  // areas that fail for their empty path
+    int status;
   };
   const Case cases[] = {
-      {{"32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0},
-      {{"32766", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 1},
-      {{"&H7FFF", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0},
-      {{"32768"}, "", kNoDatabase, 0},
-      {{"32767", "32768"}, "", kNoDatabase, 0},
-      {{"-32768"}, "", kNonNumeric, 0},
-      {{"-32768", "-32767"}, "", kNonNumeric, 0},
-      {{"-32768", "32767"}, "", kNonNumeric, 0},
-      {{"32767", "-32768"}, "", "", 0},  // an empty range
+      {{"32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0, 0},
+      {{"32766", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 1, 1},
+      {{"&H7FFF", "32767"}, AreaLog("L32767.TXT"), "Last\r\n", 0, 0},
+      {{"32768"}, "", kNoDatabase, 0, 2},
+      {{"32767", "32768"}, "", kNoDatabase, 0, 2},
+      {{"-32768"}, "", kNonNumeric, 0, 2},
+      {{"-32768", "-32767"}, "", kNonNumeric, 0, 2},
+      {{"-32768", "32767"}, "", kNonNumeric, 0, 2},
+      {{"32767", "-32768"}, "", "", 0, 0},  // an empty range
       // ALL goes up to 32,767 and no further.
-      {{"ALL"}, AreaLog("L32767.TXT"), "Last\r\n", 32766},
+      {{"ALL"}, AreaLog("L32767.TXT"), "Last\r\n", 32766, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     std::filesystem::remove(log_);
     RunResult result = Run(c.args, 60);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(Log(), c.log);
     EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), c.zero_records);
     if (c.out_end.empty())
@@ -442,7 +449,19 @@ TEST_F(RobustnessTest, BrokenPipeDoesNotStopTheRun) {
       options);
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.out, "Kestrano Version 1.0 by Tamsvold\r\n");
-  EXPECT_EQ(result.err, "status 0\n");
+  // The program ends in order, never by SIGPIPE.  A recorder whose output
+  // finds the pipe without a reader ends by SIGPIPE itself, which makes
+  // its area fail, and says so.
+  std::string rest = result.err;
+  const std::string pipe_end = " command ended by signal 13 (Broken pipe)\n";
+  for (size_t line = rest.find(pipe_end); line != std::string::npos;
+       line = rest.find(pipe_end)) {
+    size_t start = rest.rfind("kestrano: area ", line);
+    ASSERT_NE(start, std::string::npos) << result.err;
+    rest.erase(start, line + pipe_end.size() - start);
+  }
+  EXPECT_TRUE(rest == "status 0\n" || rest == "status 1\n") << result.err;
+  EXPECT_EQ(rest == "status 1\n", rest.size() != result.err.size()) << result.err;
   EXPECT_EQ(Log(), expected);
 }
 
@@ -457,17 +476,18 @@ TEST_F(RobustnessTest, CommandLineFarBeyondItsLimitIsCut) {
   struct Case {
     std::vector<std::string> args;
     std::string log;
+    int status = 0;
   };
   const Case cases[] = {
       {{std::string(123, ' ') + "1", "2"}, AreaLog("ONE.TXT") + AreaLog("TWO.TXT")},
       {{std::string(124, ' ') + "1", "2"}, AreaLog("ONE.TXT")},
       {std::vector<std::string>(5000, "1"), AreaLog("ONE.TXT")},
-      {{std::string(100000, '9')}, ""},  // 126 nines: out of range
+      {{std::string(100000, '9')}, "", 2},  // 126 nines: out of range
   };
   for (const Case& c : cases) {
     std::filesystem::remove(log_);
     RunResult result = Run(c.args);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(Log(), c.log);
   }
 }
@@ -498,7 +518,7 @@ TEST_F(RobustnessTest, ComspecThatNamesNothingToRunFailsEachArea) {
     options.set["COMSPEC"] = comspec;
     RunResult result = RunKestrano({"1", "2"}, options);
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
     EXPECT_TRUE(EndsWith(result.out, "File Not Found - TWO.TXT\r\n")) << result.out;
   }
@@ -532,7 +552,7 @@ TEST_F(RobustnessTest, DriveMapWithNoUsableEntryStillEndsInOrder) {
     RunResult result = RunKestrano({"1"}, options);
     EXPECT_FALSE(result.timed_out);
     EXPECT_FALSE(result.signalled);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 2);
     // Drive C falls back to the host's root, where C:\BBS is not.
     EXPECT_TRUE(EndsWith(result.out, kNoDatabase)) << result.out;
   }

@@ -136,6 +136,8 @@ struct EarlyFailureCase {
   bool database;
   std::string shown;
   bool finish_runs;
+  int status = 2;
+  std::string reason = "";  // the line on standard error, or none
 };
 
 void PrintTo(const EarlyFailureCase& c, std::ostream* os) { *os << c.title; }
@@ -152,9 +154,10 @@ TEST_P(EarlyFailureTest, MessageAndContinuation) {
     platform.files["KESTRANO.CFG"] = c.config;
   if (!c.database) platform.files.erase(kDatabase);
 
-  EXPECT_EQ(Run(c.tail), 0);
+  EXPECT_EQ(Run(c.tail), c.status);
   EXPECT_EQ(AfterBanner(), c.shown);
   EXPECT_EQ(platform.commands, c.finish_runs ? finish : Lines{});
+  EXPECT_EQ(platform.reports, c.reason.empty() ? Lines{} : Lines{c.reason});
   // The message comes in colour 7, the colour the failure handler sets.
   if (!c.shown.empty()) {
     auto colour = std::find(console.events.begin(), console.events.end(),
@@ -170,29 +173,56 @@ const std::string kNoFarea = "File Not Found - FAREA.DAT\n";
 const std::string kNonNumeric =
     "ERROR - Non Numeric Value entered on command line!\n";
 
+const std::string kConfigNeedsFour =
+    "; it needs four: the board root, the purge switch and two commands";
+const std::string kNoArea = ": no such area; areas are numbered from 1";
+
 INSTANTIATE_TEST_SUITE_P(
     Stages, EarlyFailureTest,
     ::testing::Values(
-        EarlyFailureCase{"NoConfigFile", "1", nullptr, true, kNoConfig, false},
+        EarlyFailureCase{"NoConfigFile", "1", nullptr, true, kNoConfig, false, 2,
+                         "cannot open KESTRANO.CFG in the current directory: "
+                         "not found"},
+        EarlyFailureCase{"EmptyConfig", "1", "", true, kNoConfig, false, 2,
+                         "KESTRANO.CFG holds no line" + kConfigNeedsFour},
         EarlyFailureCase{"ThreeLineConfig", "1", "C:\\BBS\r\nY\r\nA\r\n", true,
-                         kNoConfig, false},
-        EarlyFailureCase{"NoDatabase", "1", kConfig, false, kNoFarea, false},
+                         kNoConfig, false, 2,
+                         "KESTRANO.CFG ends after line 3" + kConfigNeedsFour},
+        EarlyFailureCase{"UnixLineEnds", "1", "C:\\BBS\nY\nA\nB\n", true,
+                         kNoConfig, false, 2,
+                         "KESTRANO.CFG has Unix line ends (LF); its lines must "
+                         "end in CR LF, as on DOS"},
+        EarlyFailureCase{"UnixLineEndsAfterLineTwo", "1",
+                         "C:\\BBS\r\nY\r\nA\nB\n", true, kNoConfig, false, 2,
+                         "KESTRANO.CFG has Unix line ends (LF); its lines must "
+                         "end in CR LF, as on DOS"},
+        EarlyFailureCase{"NoDatabase", "1", kConfig, false, kNoFarea, false, 2,
+                         "cannot open the area database "
+                         "C:\\BBS\\MWORK\\FAREA.DAT: not found"},
         EarlyFailureCase{"NumberTooLarge", "40000", kConfig, true, kNoFarea,
-                         false},
+                         false, 2,
+                         "the command-line word 40000 is no area number: it "
+                         "lies outside -32768 to 32767"},
         EarlyFailureCase{"AllWithBadSecondWord", "ALL 40000", kConfig, true,
-                         kNoFarea, false},
-        EarlyFailureCase{"NotANumber", "ABC", kConfig, true, kNonNumeric, true},
-        EarlyFailureCase{"ZeroFirst", "0 5", kConfig, true, kNonNumeric, true},
+                         kNoFarea, false, 2,
+                         "the command-line word 40000 is no area number: it "
+                         "lies outside -32768 to 32767"},
+        EarlyFailureCase{"NotANumber", "ABC", kConfig, true, kNonNumeric, true,
+                         2, "area 0" + kNoArea},
+        EarlyFailureCase{"ZeroFirst", "0 5", kConfig, true, kNonNumeric, true, 2,
+                         "area 0" + kNoArea},
         EarlyFailureCase{"NegativeFirst", "-3 4", kConfig, true, kNonNumeric,
-                         true},
-        EarlyFailureCase{"TabOnly", "\t", kConfig, true, kNonNumeric, true},
-        EarlyFailureCase{"ReversedRange", "3 1", kConfig, true, "", true},
+                         true, 2, "area -3" + kNoArea},
+        EarlyFailureCase{"TabOnly", "\t", kConfig, true, kNonNumeric, true, 2,
+                         "area 0" + kNoArea},
+        // An empty range visits no area and fails none.
+        EarlyFailureCase{"ReversedRange", "3 1", kConfig, true, "", true, 0},
         EarlyFailureCase{"SecondWordNotANumber", "2 ABC", kConfig, true, "",
-                         true}),
+                         true, 0}),
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(RunDriverTest, NonNumericClosesTheDatabaseAtTheEndAndRunsNoArea) {
-  EXPECT_EQ(Run("0 5"), 0);
+  EXPECT_EQ(Run("0 5"), 2);
   EXPECT_EQ(stage, kStageNonNumeric);
   EXPECT_EQ(platform.commands, finish);
 }
@@ -207,6 +237,7 @@ struct PassFailureCase {
   Lines area_two_ran;            // what area 2 handed over before it stopped
   std::string message;           // the "No Directory" line
   bool report_shown;             // area 2's report reached the console
+  std::string reason;            // the line on standard error
 };
 
 void PrintTo(const PassFailureCase& c, std::ostream* os) { *os << c.title; }
@@ -223,7 +254,8 @@ TEST_P(PassFailureTest, ReportsAndGoesOnWithTheNextArea) {
     FillFieldWithoutNul(platform.files[kDatabase], 2, c.field_without_nul);
   if (!c.console_fails_at.empty()) console.fail_at = c.console_fails_at;
 
-  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(Run("1 3"), 1);
+  EXPECT_EQ(platform.reports, Lines{"area 2: " + c.reason});
   EXPECT_EQ(platform.commands,
             Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"), c.area_two_ran,
                   AreaCommands("E:", "E:\\THREE", "THREE.LST"), finish}));
@@ -238,27 +270,96 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, PassFailureTest,
     ::testing::Values(
         PassFailureCase{"AreaPathWithoutNul", "", kAreaPath, "", {}, "ONE.LST",
-                        false},
+                        false,
+                        "the path field of its record (81 bytes at offset 47) "
+                        "holds no NUL byte"},
         PassFailureCase{"AreaNameWithoutNul", "", kAreaName, "", {}, "ONE.LST",
-                        false},
+                        false,
+                        "the name field of its record (41 bytes at offset 6) "
+                        "holds no NUL byte"},
         PassFailureCase{"DriveChange", "G:", {0, 0}, "", {"G:"}, "ONE.LST",
-                        false},
+                        false, "cannot be handed over"},
         PassFailureCase{"DirectoryChange", "CD G:\\TWO", {0, 0}, "",
-                        {"G:", "CD G:\\TWO"}, "ONE.LST", false},
+                        {"G:", "CD G:\\TWO"}, "ONE.LST", false,
+                        "cannot be handed over"},
         PassFailureCase{"ListFileWithoutNul", "", kListFileName, "",
-                        {"G:", "CD G:\\TWO"}, "ONE.LST", false},
+                        {"G:", "CD G:\\TWO"}, "ONE.LST", false,
+                        "the list-file field of its record (81 bytes at offset "
+                        "209) holds no NUL byte"},
         PassFailureCase{"FirstCommand", "MAKELIST TWO.LST", {0, 0}, "",
                         {"G:", "CD G:\\TWO", "MAKELIST TWO.LST"}, "TWO.LST",
-                        true},
+                        true,
+                        "FILES.BK$ kept: the first command: cannot be handed over"},
         PassFailureCase{"SecondCommand", "SORTLIST TWO.LST", {0, 0}, "",
                         {"G:", "CD G:\\TWO", "MAKELIST TWO.LST",
                          "SORTLIST TWO.LST"},
-                        "TWO.LST", true}),
+                        "TWO.LST", true,
+                        "FILES.BK$ kept: the second command: cannot be handed "
+                        "over"}),
     [](const auto& info) { return std::string(info.param.title); });
+
+// How area 2's commands end decides its purge, a line on standard error
+// and the exit status; the console and the next area are as always.
+TEST_F(RunDriverTest, ACommandThatDoesNotSucceedKeepsTheBackup) {
+  CommandOutcome status_127{.started_program = true, .exit_status = 127};
+  CommandOutcome status_1{.started_program = true, .exit_status = 1};
+  CommandOutcome killed{.started_program = true, .signal_number = 9};
+  CommandOutcome refused{.refused = true};
+  CommandOutcome status_0{.started_program = true};
+  struct Case {
+    const char* title;
+    const char* purge;
+    CommandOutcome first, second;
+    Lines reports;
+  };
+  const Case cases[] = {
+      {"FirstFails", "Y", status_127, status_0,
+       {"area 2: FILES.BK$ kept: the first command ended with status 127"}},
+      {"SecondFails", "Y", status_0, status_1,
+       {"area 2: FILES.BK$ kept: the second command ended with status 1"}},
+      {"SecondKilled", "Y", status_0, killed,
+       {"area 2: FILES.BK$ kept: the second command ended by signal 9 (Killed)"}},
+      {"BothFail", "Y", status_1, status_127,
+       {"area 2: FILES.BK$ kept: the first command ended with status 1",
+        "area 2: FILES.BK$ kept: the second command ended with status 127"}},
+      {"FirstRefused", "Y", refused, status_0,
+       {"area 2: FILES.BK$ kept: the first command was not run: the line holds "
+        "only the list-file name, which is no command"}},
+      {"PurgeOff", "N", status_127, status_0,
+       {"area 2: the first command ended with status 127"}},
+      {"AllSucceed", "Y", status_0, status_0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    platform.commands.clear();
+    platform.reports.clear();
+    console.events.clear();
+    platform.files["KESTRANO.CFG"] =
+        "C:\\BBS\r\n" + std::string(c.purge) + "\r\nMAKELIST\r\nSORTLIST\r\n";
+    platform.outcomes = {{"MAKELIST TWO.LST", c.first},
+                         {"SORTLIST TWO.LST", c.second}};
+
+    EXPECT_EQ(Run("1 3"), c.reports.empty() ? 0 : 1);
+    EXPECT_EQ(platform.reports, c.reports);
+    Lines area_two = AreaCommands("G:", "G:\\TWO", "TWO.LST");
+    bool purge = c.purge[0] == 'Y';
+    if (!purge || !c.reports.empty()) area_two.pop_back();  // no DEL
+    Lines area_one = AreaCommands("D:", "D:\\ONE", "ONE.LST");
+    Lines area_three = AreaCommands("E:", "E:\\THREE", "THREE.LST");
+    if (!purge) area_one.pop_back(), area_three.pop_back();
+    EXPECT_EQ(platform.commands, Join({area_one, area_two, area_three, finish}));
+    EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
+                                 Report("TWO.LST", 2, "Area Two") +
+                                 Report("THREE.LST", 3, "Area Three"));
+  }
+}
 
 TEST_F(RunDriverTest, PurgeFailureNamesEachAreasOwnListFile) {
   platform.failing_commands = {"DEL FILES.BK$"};
-  EXPECT_EQ(Run("1 2"), 0);
+  EXPECT_EQ(Run("1 2"), 1);
+  EXPECT_EQ(platform.reports,
+            (Lines{"area 1: the purge: cannot be handed over",
+                   "area 2: the purge: cannot be handed over"}));
   EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
                                "File Not Found - ONE.LST\n" +
                                Report("TWO.LST", 2, "Area Two") +
@@ -270,7 +371,7 @@ TEST_F(RunDriverTest, PurgeFailureNamesEachAreasOwnListFile) {
 
 TEST_F(RunDriverTest, FailureWhileReportingGoesOnWithTheNextArea) {
   console.fail_at = "line Area Two";
-  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(Run("1 3"), 1);
   EXPECT_EQ(platform.commands,
             Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"), {"G:", "CD G:\\TWO"},
                   AreaCommands("E:", "E:\\THREE", "THREE.LST"), finish}));
@@ -280,14 +381,16 @@ TEST_F(RunDriverTest, FailureWhileReportingGoesOnWithTheNextArea) {
 
 TEST_F(RunDriverTest, FirstPassFailureBeforeTheListFileNamesNothing) {
   FillFieldWithoutNul(platform.files[kDatabase], 1, kAreaPath);
-  EXPECT_EQ(Run("1 2"), 0);
+  EXPECT_EQ(Run("1 2"), 1);
   EXPECT_EQ(AfterBanner(),
             "File Not Found - \n" + Report("TWO.LST", 2, "Area Two"));
 }
 
 TEST_F(RunDriverTest, RepeatedFailuresInLaterPassesAreEachReported) {
   platform.failing_commands = {"CD G:\\TWO", "CD E:\\THREE"};
-  EXPECT_EQ(Run("1 4"), 0);
+  EXPECT_EQ(Run("1 4"), 1);
+  EXPECT_EQ(platform.reports, (Lines{"area 2: cannot be handed over",
+                                     "area 3: cannot be handed over"}));
   EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
                                "File Not Found - ONE.LST\n"
                                "File Not Found - ONE.LST\n" +
@@ -297,7 +400,10 @@ TEST_F(RunDriverTest, RepeatedFailuresInLaterPassesAreEachReported) {
 
 TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
   platform.fail_reads_from[kDatabase] = kAreaRecordSize;  // record 2 on
-  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(Run("1 3"), 1);
+  EXPECT_EQ(platform.reports,
+            (Lines{"area 2: cannot read record 2 of the area database",
+                   "area 3: cannot read record 3 of the area database"}));
   EXPECT_EQ(AfterBanner(), Report("ONE.LST", 1, "Area One") +
                                "File Not Found - ONE.LST\n"
                                "File Not Found - ONE.LST\n");
@@ -307,7 +413,9 @@ TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
 
 TEST_F(RunDriverTest, FirstRecordReadFailureGoesToTheFinishStep) {
   platform.unreadable.insert(kDatabase);
-  EXPECT_EQ(Run("1 3"), 0);
+  EXPECT_EQ(Run("1 3"), 2);
+  EXPECT_EQ(platform.reports,
+            Lines{"area 1: cannot read record 1 of the area database"});
   EXPECT_EQ(AfterBanner(), kNonNumeric);
   EXPECT_EQ(platform.commands, finish);
 }
@@ -333,9 +441,12 @@ TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
                         Case{"3 1", kNonNumeric}}) {
     SCOPED_TRACE(c.tail);
     platform.commands.clear();
+    platform.reports.clear();
     console.events.clear();
     platform.failing_commands = {"CD C:\\BBS"};
-    EXPECT_EQ(Run(c.tail), 0);
+    EXPECT_EQ(Run(c.tail), 1);
+    EXPECT_EQ(platform.reports,
+              Lines{"back to the board root: cannot be handed over"});
     std::string shown = AfterBanner();
     ASSERT_GE(shown.size(), c.message.size());
     EXPECT_EQ(shown.substr(shown.size() - c.message.size()), c.message);
@@ -347,7 +458,7 @@ TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
 
 TEST_F(RunDriverTest, LoopEndsAfterArea32767) {
   platform.files[kDatabase] = "";
-  EXPECT_EQ(Run("32767"), 0);
+  EXPECT_EQ(Run("32767"), 1);
   // The record past the end reads as zeros: no directory, one message.
   EXPECT_EQ(AfterBanner(), "File Not Found - \n");
   EXPECT_EQ(platform.commands, finish);

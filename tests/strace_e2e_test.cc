@@ -206,7 +206,7 @@ TEST_F(StraceTest, FullRunWritesNoFileAndDeletesOnlyFilesBk) {
                            {"Four", "C:\\BBS\\NONE", "FOUR.TXT"}}));
 
   RunResult result = Traced(kFileCalls, {"ALL"});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.status, 1) << result.out << result.err;  // area 4 failed
   FileCalls calls = Examine(Trace());
   EXPECT_EQ(Joined(calls.writes), "") << Trace();
   EXPECT_EQ(calls.deleted.size(), 2u) << Joined(calls.deleted);
@@ -228,12 +228,13 @@ TEST_F(StraceTest, FailingRunsWriteNoFile) {
   struct Case {
     std::vector<std::string> args;
     const char* configuration;  // nullptr: none
+    int status;
   };
   const Case cases[] = {
-      {{}, nullptr},
-      {{"1"}, nullptr},
-      {{"1"}, "C:\\NOWHERE\r\nY\r\ntrue\r\ntrue\r\n"},
-      {{"ABC"}, "C:\\BBS\r\nY\r\ntrue\r\ntrue\r\n"},
+      {{}, nullptr, 0},
+      {{"1"}, nullptr, 2},
+      {{"1"}, "C:\\NOWHERE\r\nY\r\ntrue\r\ntrue\r\n", 2},
+      {{"ABC"}, "C:\\BBS\r\nY\r\ntrue\r\ntrue\r\n", 2},
   };
   dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS", "ONE.TXT"}}));
   for (const Case& c : cases) {
@@ -241,7 +242,7 @@ TEST_F(StraceTest, FailingRunsWriteNoFile) {
     std::remove((board_ + "/KESTRANO.CFG").c_str());
     if (c.configuration != nullptr) dir_.Write("c/BBS/KESTRANO.CFG", c.configuration);
     RunResult result = Traced(kFileCalls, c.args);
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
     FileCalls calls = Examine(Trace());
     EXPECT_EQ(Joined(calls.writes), "");
     EXPECT_EQ(Joined(calls.deleted), "");
@@ -276,12 +277,13 @@ TEST_F(StraceTest, ConfigurationOfAGigabyteIsReadNoFurtherThanNeeded) {
     const char* name;
     std::string text;
     const char* expected;
+    int status;
   };
   const Case cases[] = {
       {"a first line of a gigabyte", std::string(40 * 1024, 'A'),
-       "File Not Found - KESTRANO.CFG"},
+       "File Not Found - KESTRANO.CFG", 2},
       {"four lines and a gigabyte", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n",
-       "Creating ONE.TXT"},
+       "Creating ONE.TXT", 0},
   };
   dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS", "ONE.TXT"}}));
   for (const Case& c : cases) {
@@ -293,7 +295,7 @@ TEST_F(StraceTest, ConfigurationOfAGigabyteIsReadNoFurtherThanNeeded) {
     close(fd);
 
     RunResult result = Traced("read,pread64,readv,preadv", {"1"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
     // Every byte the program read, from any file, its libraries included.
     uint64_t total = 0;

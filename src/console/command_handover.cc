@@ -10,8 +10,9 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
                                         size_t literal_from,
                                         const AreaFacts* area) {
   if (line.size() > kCommandLineLimit)
-    throw Failure("command line of " + std::to_string(line.size()) +
-                  " characters exceeds the limit of 124");
+    throw Failure("the line is " + std::to_string(line.size()) +
+                  " characters long, over the limit of " +
+                  std::to_string(kCommandLineLimit) + "; not run");
   CommandOutcome outcome;
   if (line.empty()) return outcome;
   console_.CommandStarting();
@@ -19,12 +20,19 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
   bool handed_over =
       platform_.RunCommand({line, literal_from, area}, &outcome, &error);
   console_.CommandEnded();
-  if (!handed_over) throw Failure("command \"" + line + "\": " + error);
+  // The platform's own words, for the run to report once.
+  if (!handed_over) throw Failure(error);
   // What a line the interpreter carried out itself shows (the directory CD
   // prints) is output like any other: glyphs on a terminal, the bytes
   // unchanged when redirected.
   if (!outcome.shown.empty()) console_.PrintTextLine(outcome.shown);
   return outcome;
+}
+
+void CommandHandOver::Report(const std::string& text) {
+  console_.CommandStarting();
+  platform_.Report(text);
+  console_.CommandEnded();
 }
 
 bool IsDriveChange(const std::string& drive_command) {

@@ -22,13 +22,18 @@ class CommandHandOver {
 
   // Hands `line` to the interpreter and waits for it to end, and tells how
   // the program it started ended.  A line longer than 124 bytes, or one
-  // that cannot be handed over, is a Failure; an empty line is not handed
-  // over at all.  `literal_from` marks a tail of the line that the
-  // program's own interpreter passes on as one literal word, `area` the
-  // area the line belongs to (see Platform::RunCommand).
+  // that cannot be handed over, is a Failure that says why in words; an
+  // empty line is not handed over at all.  `literal_from` marks a tail of
+  // the line that the program's own interpreter passes on as one literal
+  // word, `area` the area the line belongs to (see Platform::RunCommand).
   CommandOutcome HandOver(const std::string& line,
                           size_t literal_from = std::string::npos,
                           const AreaFacts* area = nullptr);
+
+  // Writes one message line on standard error (Platform::Report).  It may
+  // show on the same screen as the console, so the console takes over the
+  // cursor after it, as after a command.
+  void Report(const std::string& text);
 
  private:
   Platform& platform_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/posix_platform.h"
 
@@ -73,6 +74,19 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::make_unique<PosixFile>(fd);
+}
+
+std::optional<std::string> PosixPlatform::HostPath(const std::string& dos_path) {
+  std::optional<std::string> host_path = drives_.Resolve(dos_path);
+  if (!host_path || (!host_path->empty() && host_path->front() == '/'))
+    return host_path;
+  // Relative to where the process is, while no drive holds that.
+  std::vector<char> cwd(4096);
+  if (getcwd(cwd.data(), cwd.size()) == nullptr) return host_path;
+  std::string directory = cwd.data();
+  if (host_path->empty() || *host_path == ".") return directory;
+  if (host_path->compare(0, 2, "./") == 0) host_path->erase(0, 2);
+  return (directory == "/" ? "" : directory) + "/" + *host_path;
 }
 
 bool PosixPlatform::IsDirectory(const std::string& dos_path) {

@@ -55,7 +55,9 @@ struct CommandRequest {
   std::string line;
   // Where a tail of the line begins that came from the area database (the
   // list-file name): the program's own interpreter passes it to the
-  // command as one literal word.  std::string::npos: no such tail.
+  // command as one literal word, spelt as the directory the command runs
+  // in holds it when it is there in another case (a to z).
+  // std::string::npos: no such tail.
   size_t literal_from = std::string::npos;
   // The area the line belongs to, or null (the finish step).
   const AreaFacts* area = nullptr;
@@ -67,15 +69,24 @@ struct CommandOutcome {
   bool started_program = false;
   int exit_status = 0;    // when it ended normally
   int signal_number = 0;  // when a signal ended it; 0 otherwise
+  // The program's own interpreter would not run the line: it holds only
+  // the list-file name, which is no command.
+  bool refused = false;
   // What a line the program carried out itself shows on the console (the
   // directory CD prints), for the console to print; empty for none.
   std::string shown;
 
-  // Whether the program started, if any, ended with status 0.
+  // Whether the line was not refused and the program started, if any,
+  // ended with status 0.
   bool Succeeded() const {
-    return !started_program || (signal_number == 0 && exit_status == 0);
+    return !refused &&
+           (!started_program || (signal_number == 0 && exit_status == 0));
   }
 };
+
+// How the program a line started ended, in words: "ended with status 127",
+// "ended by signal 9 (Killed)"; for a refused line, why it was not run.
+std::string DescribeEnd(const CommandOutcome& outcome);
 
 class Platform {
  public:
@@ -100,13 +111,20 @@ class Platform {
   // lister; the run itself never asks).
   virtual bool IsDirectory(const std::string& dos_path) = 0;
 
+  // The host path a DOS path leads to under the drive map, each name looked
+  // up as OpenForReading looks it up, made absolute; for messages.  nullopt
+  // when its drive does not exist.
+  virtual std::optional<std::string> HostPath(const std::string& dos_path) = 0;
+
   // ---- Command interpreter ----
 
   // Hands one non-empty command line to the command interpreter and waits
   // for it to end.  Drive changes and CD lines change the drives that the
   // program and every later command share.  Returns false, with `error`
   // set, when the line could not be handed over: the interpreter cannot be
-  // started, or a drive or directory change cannot be made.  What a command
+  // started, or a drive or directory change cannot be made; `error` says
+  // why in words, with the host path tried, and the caller reports it (the
+  // platform writes nothing of it itself).  What a command
   // itself does or reports is no failure; how the program it started ended
   // is told in `outcome`.
   virtual bool RunCommand(const CommandRequest& request,

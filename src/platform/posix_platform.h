@@ -33,6 +33,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override;
   bool IsDirectory(const std::string& dos_path) override;
+  std::optional<std::string> HostPath(const std::string& dos_path) override;
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   char CurrentDrive() override { return drives_.CurrentDrive(); }
@@ -62,6 +63,8 @@ class PosixPlatform : public Platform {
   // Moves the process into the current drive's current directory, unless
   // it is there already.  False, with `reason`, when it cannot.
   bool FollowDrives(std::string* reason);
+  // Why a CD to a DOS path failed, in words, with the host path tried.
+  std::string WhyNotEntered(const std::string& dos_path);
   // Moves the process into a host directory: 0, or the errno why not.
   int EnterDirectory(const std::string& host_directory);
   // The environment of the commands: the program's own, with PWD naming

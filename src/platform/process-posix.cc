@@ -23,9 +23,9 @@
 namespace kestrano {
 namespace {
 
-// Says on standard error why a line could not be handed over, and fails.
-bool Fail(Platform& platform, const std::string& text, std::string* error) {
-  platform.Report(text);
+// A line that cannot be carried out: `text` says why, and the run reports
+// it once, with the area it belongs to.
+bool Fail(const std::string& text, std::string* error) {
   *error = text;
   return false;
 }
@@ -183,7 +183,30 @@ void DeleteFile(Platform& platform, const Drives& drives,
   }
 }
 
+// Names on a DOS board are case-blind: when the directory the command
+// runs in holds the list file under another spelling (a to z), the command
+// gets that file's own name, so it works on the list the board has instead
+// of making a second one beside it.
+std::string WithListFileOnDisk(const std::string& line, size_t literal_from) {
+  if (literal_from >= line.size()) return line;
+  std::string name = line.substr(literal_from);
+  std::optional<std::string> on_disk = Drives::FindName(".", name);
+  if (!on_disk || *on_disk == name) return line;
+  return line.substr(0, literal_from) + *on_disk;
+}
+
 }  // namespace
+
+std::string PosixPlatform::WhyNotEntered(const std::string& dos_path) {
+  std::optional<std::string> host_path = HostPath(dos_path);
+  if (!host_path) return "no such directory: " + dos_path;
+  int why = Drives::CheckDirectory(*host_path);
+  std::string where = dos_path + " (" + *host_path;
+  if (why == ENOENT) return "no such directory: " + where + ")";
+  if (why == ENOTDIR) return "not a directory: " + where + ")";
+  return "cannot enter directory: " + where +
+         (why == 0 ? std::string(")") : ": " + std::string(std::strerror(why)) + ")");
+}
 
 int PosixPlatform::EnterDirectory(const std::string& host_directory) {
   if (chdir(host_directory.c_str()) != 0) return errno;
@@ -230,7 +253,7 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
   switch (parsed.action) {
     case LineAction::kDriveChange: {
       if (!drives_.Exists(parsed.drive))
-        return Fail(*this, std::string("no such drive: ") + parsed.drive + ":",
+        return Fail(std::string("no such drive: ") + parsed.drive + ":",
                     error);
       Drives::Position before = drives_.position();
       drives_.ChangeDrive(parsed.drive);
@@ -238,8 +261,7 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
       if (!FollowDrives(&reason)) {
         std::string directory = drives_.CurrentDirectoryText();
         drives_.set_position(before);
-        return Fail(*this,
-                    "cannot enter directory: " + directory + " (" + reason + ")",
+        return Fail("cannot enter directory: " + directory + " (" + reason + ")",
                     error);
       }
       return true;
@@ -260,14 +282,13 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
                   : drives_.ChangeDirectory(path);
       if (!changed) {
         if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
-          return Fail(*this, "no such drive: " + path.substr(0, 2), error);
-        return Fail(*this, "no such directory: " + path, error);
+          return Fail("no such drive: " + path.substr(0, 2), error);
+        return Fail(WhyNotEntered(path), error);
       }
       std::string reason;
       if (!FollowDrives(&reason)) {
         drives_ = *before;
-        return Fail(*this,
-                    "cannot enter directory: " + path + " (" + reason + ")",
+        return Fail("cannot enter directory: " + path + " (" + reason + ")",
                     error);
       }
       return true;
@@ -277,7 +298,7 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
                                             ? drives_.CurrentDirectoryText()
                                             : drives_.DirectoryText(parsed.drive);
       if (!text)
-        return Fail(*this, std::string("no such drive: ") + parsed.drive + ":",
+        return Fail(std::string("no such drive: ") + parsed.drive + ":",
                     error);
       // The console prints it, as it prints every other output.
       outcome->shown = std::move(*text);
@@ -300,8 +321,7 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
     int failed = StartAndWait({comspec}, {comspec, "/C", line},
                               CommandEnvironment(request.area), outcome);
     if (failed != 0)
-      return Fail(*this,
-                  std::string("command interpreter cannot be started: ") +
+      return Fail(std::string("command interpreter cannot be started: ") +
                       comspec + " (" + std::strerror(failed) + ")",
                   error);
     return true;
@@ -314,13 +334,13 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
 
   CheckPwdOnce();
   char* const* environment = CommandEnvironment(request.area);
-  StartPlan plan = PlanStart(line, literal_from);
+  const std::string board_line = WithListFileOnDisk(line, literal_from);
+  StartPlan plan = PlanStart(board_line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:
       return true;
     case StartKind::kListFileAsCommand:
-      Report("not run, a list-file name is no command: " +
-             line.substr(literal_from));
+      outcome->refused = true;
       return true;
     case StartKind::kDirect: {
       // The shell and the C library search a missing PATH differently.
@@ -336,11 +356,10 @@ bool PosixPlatform::RunInterpreter(const CommandRequest& request,
     case StartKind::kShell:
       break;
   }
-  int failed = StartAndWait({"/bin/sh"}, ShellArguments(line, literal_from),
+  int failed = StartAndWait({"/bin/sh"}, ShellArguments(board_line, literal_from),
                             environment, outcome);
   if (failed != 0)
-    return Fail(*this,
-                std::string("command interpreter cannot be started: /bin/sh (") +
+    return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
                     std::strerror(failed) + ")",
                 error);
   return true;

@@ -21,7 +21,16 @@ AreaDatabase AreaDatabase::Open(Platform& platform,
   std::string path = AreaDatabasePath(board_root);
   std::string error;
   std::unique_ptr<ReadOnlyFile> file = platform.OpenForReading(path, &error);
-  if (!file) throw Failure("cannot open " + path + ": " + error);
+  if (!file) {
+    std::string where = path;
+    if (std::optional<std::string> host_path = platform.HostPath(path)) {
+      where += ", host path " + *host_path;
+      std::optional<std::string> map = platform.GetEnv("KESTRANO_DRIVES");
+      if (!map || map->empty())
+        where += " (KESTRANO_DRIVES is not set, so drive C is /)";
+    }
+    throw Failure("cannot open the area database " + where + ": " + error);
+  }
   return AreaDatabase(std::move(file));
 }
 
@@ -34,7 +43,7 @@ int16_t AreaDatabase::RecordCount() {
 }
 
 void AreaDatabase::ReadRecord(int16_t n, AreaRecord& record) {
-  if (n <= 0) throw Failure("there is no record " + std::to_string(n));
+  if (n <= 0) throw Failure("no such area; areas are numbered from 1");
   if (!file_) throw Failure("the area database is not open");
   uint64_t offset = static_cast<uint64_t>(n - 1) * kAreaRecordSize;
   char* buffer = reinterpret_cast<char*>(record.data());
@@ -42,7 +51,9 @@ void AreaDatabase::ReadRecord(int16_t n, AreaRecord& record) {
   while (have < kAreaRecordSize) {
     std::optional<size_t> got =
         file_->ReadAt(offset + have, buffer + have, kAreaRecordSize - have);
-    if (!got) throw Failure("cannot read record " + std::to_string(n));
+    if (!got)
+      throw Failure("cannot read record " + std::to_string(n) +
+                    " of the area database");
     if (*got == 0) break;
     have += *got;
   }
@@ -54,8 +65,9 @@ std::string FieldText(const AreaRecord& record, FieldPlace field) {
   const unsigned char* end = begin + field.size;
   const unsigned char* nul = std::find(begin, end, 0);
   if (nul == end)
-    throw Failure("text field at offset " + std::to_string(field.offset) +
-                  " has no NUL");
+    throw Failure(std::string("the ") + field.name + " field of its record (" +
+                  std::to_string(field.size) + " bytes at offset " +
+                  std::to_string(field.offset) + ") holds no NUL byte");
   return std::string(begin, nul);
 }
 

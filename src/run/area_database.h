@@ -19,10 +19,11 @@ using AreaRecord = std::array<unsigned char, kAreaRecordSize>;
 struct FieldPlace {
   size_t offset;
   size_t size;
+  const char* name = "text";  // for messages
 };
-inline constexpr FieldPlace kAreaName{6, 41};
-inline constexpr FieldPlace kAreaPath{47, 81};
-inline constexpr FieldPlace kListFileName{209, 81};
+inline constexpr FieldPlace kAreaName{6, 41, "name"};
+inline constexpr FieldPlace kAreaPath{47, 81, "path"};
+inline constexpr FieldPlace kListFileName{209, 81, "list-file"};
 inline constexpr size_t kCdRomFlagOffset = 371;
 
 // The database path: BoardRoot + "\MWORK\FAREA.DAT", joined as they stand.
@@ -30,7 +31,8 @@ std::string AreaDatabasePath(const std::string& board_root);
 
 class AreaDatabase {
  public:
-  // OpenAreaDatabase: a Failure when the file cannot be opened.
+  // OpenAreaDatabase: a Failure when the file cannot be opened, naming the
+  // DOS path, the host path the drive map makes of it, and why.
   static AreaDatabase Open(Platform& platform, const std::string& board_root);
 
   // AreaRecordCount: whole records, at most 32,767.

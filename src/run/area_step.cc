@@ -32,16 +32,58 @@ char NamedDrive(const std::string& area_path) {
   return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
+// What a message about a command that did not succeed begins with: that
+// the backup stays, when the purge switch is on.
+std::string Kept(const RunValues& values) {
+  return PurgeIsOn(values.configuration) ? "FILES.BK$ kept: " : "";
+}
+
+// A configured command with one blank and the list-file name; a line too
+// long for a text says which one it is.
+std::string CommandLine(const RunValues& values, const std::string& command,
+                        const char* which) {
+  try {
+    return JoinText({command, " ", values.current_list_file});
+  } catch (const Failure& failure) {
+    throw Failure(Kept(values) + "the " + which + " command line: " +
+                  failure.what());
+  }
+}
+
+// Hands one of the area's two commands over; a failure says which one it
+// was.
+CommandOutcome HandOverCommand(CommandHandOver& hand_over,
+                               const RunValues& values, const char* which,
+                               const std::string& line, size_t literal_from,
+                               const AreaFacts& area) {
+  try {
+    return hand_over.HandOver(line, literal_from, &area);
+  } catch (const Failure& failure) {
+    throw Failure(Kept(values) + "the " + which + " command: " + failure.what());
+  }
+}
+
+// Whether a command succeeded.  When it did not, standard error says so in
+// one line.
+bool Succeeded(CommandHandOver& hand_over, const RunValues& values,
+               const char* which, const CommandOutcome& outcome) {
+  if (outcome.Succeeded()) return true;
+  hand_over.Report("area " + std::to_string(values.area_number) + ": " +
+                   Kept(values) + "the " + which + " command " +
+                   DescribeEnd(outcome));
+  return false;
+}
+
 }  // namespace
 
-void RunAreaStep(RunValues& values, Platform& platform, Console& console,
+bool RunAreaStep(RunValues& values, Platform& platform, Console& console,
                  CommandHandOver& hand_over) {
   // 1 and 2: the record read still runs in the stage the run left.
   values.database->ReadRecord(values.area_number, values.record);
   values.stage_marker = kStageNoDirectory;
 
   // 3: CD-ROM areas are passed over without a word.
-  if (IsCdRomArea(values.record)) return;
+  if (IsCdRomArea(values.record)) return true;
 
   // 4 to 7.
   std::string area_path = FieldText(values.record, kAreaPath);
@@ -55,20 +97,17 @@ void RunAreaStep(RunValues& values, Platform& platform, Console& console,
   // directory, so a path that names none stops the step here.
   if (IsDriveChange(values.drive_command)) hand_over.HandOver(values.drive_command);
   if (NamesNoDirectory(area_path))
-    throw Failure("area " + std::to_string(values.area_number) +
-                  " has no directory");
+    throw Failure("the area path is empty or only blanks and tabs: no"
+                  " directory to run the commands in");
   hand_over.HandOver(values.directory_command);
   // A path whose drive change was passed over (white space before its
   // drive letter) changed the directory of a drive that is not current.
   if (char path_drive = NamedDrive(area_path); path_drive != 0) {
     char current_drive = platform.CurrentDrive();
-    if (path_drive != current_drive) {
-      std::string area = "area " + std::to_string(values.area_number);
-      platform.Report(area + ": path on drive " + path_drive +
-                      ":, but the current drive is " + current_drive +
-                      ":; not run");
-      throw Failure(area + " is not on the current drive");
-    }
+    if (path_drive != current_drive)
+      throw Failure(std::string("path on drive ") + path_drive +
+                    ":, but the current drive is " + current_drive +
+                    ":; not run");
   }
 
   // 10.
@@ -91,19 +130,31 @@ void RunAreaStep(RunValues& values, Platform& platform, Console& console,
   // is told which area it belongs to.
   const Configuration& configuration = values.configuration;
   values.first_command_line =
-      JoinText({configuration.first_command, " ", values.current_list_file});
+      CommandLine(values, configuration.first_command, "first");
   values.second_command_line =
-      JoinText({configuration.second_command, " ", values.current_list_file});
+      CommandLine(values, configuration.second_command, "second");
   const AreaFacts area{values.area_number, values.area_name, area_path,
                        values.current_list_file};
-  hand_over.HandOver(values.first_command_line,
-                     configuration.first_command.size() + 1, &area);
-  hand_over.HandOver(values.second_command_line,
-                     configuration.second_command.size() + 1, &area);
+  bool first_succeeded = Succeeded(
+      hand_over, values, "first",
+      HandOverCommand(hand_over, values, "first", values.first_command_line,
+                      configuration.first_command.size() + 1, area));
+  bool second_succeeded = Succeeded(
+      hand_over, values, "second",
+      HandOverCommand(hand_over, values, "second", values.second_command_line,
+                      configuration.second_command.size() + 1, area));
+  bool succeeded = first_succeeded && second_succeeded;
 
-  // 13.
-  if (PurgeIsOn(configuration))
-    hand_over.HandOver("DEL FILES.BK$", std::string::npos, &area);
+  // 13: the backup stays when a command did not succeed, since it may then
+  // be the last good copy of the list.
+  if (PurgeIsOn(configuration) && succeeded) {
+    try {
+      hand_over.HandOver("DEL FILES.BK$", std::string::npos, &area);
+    } catch (const Failure& failure) {
+      throw Failure(std::string("the purge: ") + failure.what());
+    }
+  }
+  return succeeded;
 }
 
 }  // namespace kestrano

@@ -19,7 +19,9 @@ struct Configuration {
 
 // Reads the four lines of KESTRANO.CFG from the current directory and
 // closes the file.  Any failure (no file, fewer than four lines, a line over
-// 32,767 bytes, a read error) is a Failure.
+// 32,767 bytes, a read error) is a Failure that says in words what a sysop
+// can act on: the directory looked in, how many lines there were, Unix
+// line ends.
 Configuration ReadConfiguration(Platform& platform);
 
 // The purge switch is on exactly when the line, upper-cased, is "Y".

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "run/exit_status.h"
+
 namespace kestrano {
 
 class Console;
 class Platform;
 
-inline constexpr int kFatalStopStatus = 255;
+inline constexpr int kFatalStopStatus = kExitFatalStop;
 
 // Writes a line end, the report line naming `what` failed and `where`, and a
 // line end; when standard input and output are both a terminal, the key

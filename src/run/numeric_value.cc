@@ -170,7 +170,7 @@ int16_t ToAreaNumber(double value) {
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0))
     rounded += 1;
   if (!(rounded >= -32768.0 && rounded <= 32767.0))
-    throw Failure("number out of the range of area numbers");
+    throw Failure("it lies outside -32768 to 32767");
   return static_cast<int16_t>(rounded);
 }
 

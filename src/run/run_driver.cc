@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "run/area_step.h"
 #include "run/banner.h"
+#include "run/exit_status.h"
 #include "run/failure.h"
 #include "run/fatal_stop.h"
 #include "run/stage_marker.h"
@@ -46,8 +47,11 @@ int RunDriver::RunGuardedAgainstFatal() {
 
   Next next = Next::kEnd;
   std::optional<Continuation> failed = Guarded([&] { next = StartRun(); });
-  if (failed) next = *failed == Continuation::kFinishStep ? Next::kFinishStep
-                                                         : Next::kEnd;
+  if (failed) {
+    // No or short configuration, no database, a bad area number.
+    AtLeast(kExitStoppedBeforeFirstArea);
+    next = *failed == Continuation::kFinishStep ? Next::kFinishStep : Next::kEnd;
+  }
 
   if (next == Next::kAreaLoop) next = AreaLoop();
 
@@ -58,7 +62,9 @@ int RunDriver::RunGuardedAgainstFatal() {
 
   // A failure in the finish step is reported once, under the stage in
   // force, and the run then ends: it never enters the finish step again.
-  if (next == Next::kFinishStep) Guarded([&] { FinishStep(); });
+  if (next == Next::kFinishStep &&
+      Guarded([&] { FinishStep(); }, "back to the board root"))
+    AtLeast(kExitAreaFailed);
 
   return End();
 }
@@ -108,10 +114,20 @@ RunDriver::Next RunDriver::AreaLoop() {
        ++area /* step 9, the next-area step */) {
     values_.area_number = static_cast<int16_t>(area);
     where_ = "the per-area step";
-    std::optional<Continuation> failed =
-        Guarded([&] { RunAreaStep(values_, platform_, console_, hand_over_); });
-    if (!failed || *failed == Continuation::kNextAreaStep) continue;
+    std::optional<Continuation> failed = Guarded(
+        [&] {
+          if (!RunAreaStep(values_, platform_, console_, hand_over_))
+            AtLeast(kExitAreaFailed);  // a command did not succeed
+        },
+        "area " + std::to_string(area));
+    if (!failed) continue;
+    if (*failed == Continuation::kNextAreaStep) {
+      AtLeast(kExitAreaFailed);  // the area failed
+      continue;
+    }
+    // The first record read failed ("Non Numeric"): no area was visited.
     // The database is then closed by the end, not by step 10.
+    AtLeast(kExitStoppedBeforeFirstArea);
     return *failed == Continuation::kFinishStep ? Next::kFinishStep
                                                 : Next::kEnd;
   }
@@ -139,18 +155,25 @@ int RunDriver::End() {
   // Step 12: close what is still open; no output, no colour.
   where_ = "the end";
   values_.database.reset();
-  return 0;
+  return exit_status_;
 }
 
 std::optional<Continuation> RunDriver::Guarded(
-    const std::function<void()>& step) {
+    const std::function<void()>& step, const std::string& context) {
   try {
     step();
     return std::nullopt;
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     where_ = "the failure handler";
+    // Why, for the sysop; the console's message tells only the stage.
+    hand_over_.Report(context.empty() ? failure.what()
+                                      : context + ": " + failure.what());
     return handler_.Handle(values_.stage_marker, values_.current_list_file);
   }
+}
+
+void RunDriver::AtLeast(int status) {
+  if (status > exit_status_) exit_status_ = status;
 }
 
 }  // namespace kestrano

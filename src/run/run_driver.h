@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "console/command_handover.h"
+#include "run/exit_status.h"
 #include "run/failure_handler.h"
 #include "run/run_values.h"
 
@@ -18,8 +20,10 @@ class RunDriver {
  public:
   RunDriver(Platform& platform, Console& console);
 
-  // Runs the program once; returns the exit status (0, or 255 after a fatal
-  // stop).
+  // Runs the program once; returns the exit status (exit_status.h): 0 when
+  // every area of the range was visited and each of its commands succeeded,
+  // 1 when an area failed or a command of one did not succeed, 2 when the
+  // run stopped before its first area, 255 after a fatal stop.
   int Run();
 
   // The values of the run, for tests to look at afterwards.
@@ -35,9 +39,15 @@ class RunDriver {
   void FinishStep();  // step 11
   int End();          // step 12
 
-  // Runs one step; a Failure goes to the failure handler, whose
-  // continuation is returned.  nullopt when the step ended normally.
-  std::optional<Continuation> Guarded(const std::function<void()>& step);
+  // Runs one step; a Failure is reported in one line on standard error
+  // (after `context`, when there is one: "area 7") and goes to the failure
+  // handler, whose continuation is returned.  nullopt when the step ended
+  // normally.
+  std::optional<Continuation> Guarded(const std::function<void()>& step,
+                                      const std::string& context = "");
+
+  // The run ends with `status` at least (a worse outcome stays).
+  void AtLeast(int status);
 
   int RunGuardedAgainstFatal();
 
@@ -47,6 +57,7 @@ class RunDriver {
   FailureHandler handler_;
   RunValues values_;
   const char* where_ = "start";  // where the run is, for a fatal stop
+  int exit_status_ = kExitSuccess;
 };
 
 }  // namespace kestrano

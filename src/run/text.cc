@@ -8,8 +8,8 @@ std::string JoinText(std::initializer_list<std::string_view> parts) {
   size_t length = 0;
   for (std::string_view part : parts) length += part.size();
   if (length > kTextLimit)
-    throw Failure("text of " + std::to_string(length) +
-                  " bytes exceeds the limit of 32767");
+    throw Failure("it would be " + std::to_string(length) +
+                  " bytes long, over the limit of 32767 for a text");
   std::string text;
   text.reserve(length);
   for (std::string_view part : parts) text.append(part);

@@ -42,7 +42,7 @@ int TextLineReader::NextByte() {
 
 std::string TextLineReader::ReadTextLine() {
   int byte = NextByte();
-  if (byte == kEnd) throw Failure("the file has ended");
+  if (byte == kEnd) throw FileEnded("the file has ended");
   std::string line;
   for (; byte != kEnd; byte = NextByte()) {
     // A CR directly after an LF of the line is text; any other CR ends it.

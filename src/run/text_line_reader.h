@@ -6,16 +6,25 @@
 #include <cstdint>
 #include <string>
 
+#include "run/failure.h"
+
 namespace kestrano {
 
 class ReadOnlyFile;
+
+// The Failure of ReadTextLine when not one byte is left for the line.
+class FileEnded : public Failure {
+ public:
+  using Failure::Failure;
+};
 
 class TextLineReader {
  public:
   explicit TextLineReader(ReadOnlyFile& file) : file_(file) {}
 
   // The next text line.  A Failure when not one byte is left for it (the
-  // file has ended), on a read error, and for a line over 32,767 bytes.
+  // file has ended: FileEnded), on a read error, and for a line over 32,767
+  // bytes.
   std::string ReadTextLine();
 
  private:

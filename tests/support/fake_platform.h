@@ -20,6 +20,7 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;          // open works, reads fail
   std::map<std::string, uint64_t> fail_reads_from;  // reads at or past fail
   std::set<std::string> directories;         // DOS paths that are directories
+  std::map<std::string, std::string> host_paths;  // DOS path -> host path
   std::vector<std::string> opened;           // every path asked for
   std::vector<std::string> commands;         // lines handed over
   std::vector<std::string> reports;          // lines for standard error
@@ -41,6 +42,11 @@ class FakePlatform : public Platform {
                                                std::string* error) override;
   bool IsDirectory(const std::string& dos_path) override {
     return directories.count(dos_path) != 0;
+  }
+  std::optional<std::string> HostPath(const std::string& dos_path) override {
+    auto it = host_paths.find(dos_path);
+    if (it == host_paths.end()) return std::nullopt;
+    return it->second;
   }
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;

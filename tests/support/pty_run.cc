@@ -49,6 +49,11 @@ int StatusOf(int wait_status) {
                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
   }
+  if (!options.error_file.empty()) {
+    int fd = open(options.error_file.c_str(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+  }
   std::string program =
       options.program.empty() ? KestranoBinary() : options.program;
   std::vector<std::string> arg_strings = {program};

@@ -23,6 +23,8 @@ struct PtyRunOptions {
   bool background = false;
   // Standard output to this file instead of the terminal (empty: none).
   std::string output_file;
+  // Standard error to this file instead of the terminal (empty: none).
+  std::string error_file;
   int timeout_seconds = 20;
   // The program to run instead of kestrano (kestrano-areas, say).
   std::string program;

@@ -176,7 +176,7 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
     }
   }
   if (!ended)
-    return std::string(kConfigurationFileName) + " cannot be read: " + reader_says;
+    return reader_says;
   if (lines < 4 && HasUnixLineEnd(bytes))
     return std::string(kConfigurationFileName) +
            " has Unix line ends (LF): kestrano reads a line up to a CR, so"
@@ -188,7 +188,7 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
            std::to_string(lines) + (lines == 1 ? " line" : " lines") +
            ", before its fourth (board root, purge switch, first and second"
            " command, each ended by CR LF)";
-  return std::string(kConfigurationFileName) + " cannot be read: " + reader_says;
+  return reader_says;
 }
 
 std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {

@@ -21,12 +21,13 @@
 #include "platform/posix_platform.h"
 #include "platform/printable_text.h"
 #include "run/command_line.h"
+#include "run/exit_status.h"
 
 namespace {
 
-constexpr int kNothingFlagged = 0;
-constexpr int kFlagged = 1;
-constexpr int kCannotRead = 2;
+constexpr int kNothingFlagged = kestrano::kExitSuccess;
+constexpr int kFlagged = kestrano::kExitAreaFailed;
+constexpr int kCannotRead = kestrano::kExitStoppedBeforeFirstArea;
 
 bool Write(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
