@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t r = input.Byte(), c = input.Byte();
         platform.cursor_answers.clear();
         if (r != 0) platform.cursor_answers.push_back(CursorPosition{r, c});
-        console->CommandStarting();
+        console->CommandStarting(true);
         console->CommandEnded();
         break;
       }

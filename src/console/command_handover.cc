@@ -14,10 +14,10 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
                   " characters exceeds the limit of 124");
   CommandOutcome outcome;
   if (line.empty()) return outcome;
-  console_.CommandStarting();
+  CommandRequest request{line, literal_from, area};
+  console_.CommandStarting(platform_.StartsProgram(request));
   std::string error;
-  bool handed_over =
-      platform_.RunCommand({line, literal_from, area}, &outcome, &error);
+  bool handed_over = platform_.RunCommand(request, &outcome, &error);
   console_.CommandEnded();
   if (!handed_over) throw Failure("command \"" + line + "\": " + error);
   return outcome;

@@ -49,7 +49,13 @@ void TerminalConsole::ClearScreen() {
   Flush();
 }
 
-void TerminalConsole::CommandStarting() {
+void TerminalConsole::CommandStarting(bool starts_program) {
+  if (starts_program) {
+    // What the last command left is taken over before this one draws
+    // after it, and the terminal is the user's again for the command.
+    if (take_over_ != TakeOver::kNone) TakeOverCursor();
+    platform_.EndCursorQuestion();
+  }
   if (cursor_hidden_) {
     out_ += kShowCursor;
     cursor_hidden_ = false;
@@ -58,8 +64,9 @@ void TerminalConsole::CommandStarting() {
 }
 
 void TerminalConsole::CommandEnded() {
-  // Asked lazily: a command that is followed by another one at once needs
-  // no question.  The command may have changed the rendition, too.
+  // Asked lazily, before the next output or the next program: lines the
+  // program carries out itself between them need no question of their
+  // own.  The command may have changed the rendition, too.
   take_over_ = TakeOver::kAfterCommand;
   pen_set_ = false;
 }
@@ -145,12 +152,23 @@ void TerminalConsole::TakeOverCursor() {
   ReadSize();
   std::optional<CursorPosition> at = platform_.QueryCursor();
   if (!at) {
-    // Not known: taken to be at the start of the window's bottom row.
+    // Not known.  After commands that have so far always left the cursor
+    // where the console had it (commands that write only files), it is
+    // taken to be there still; else at the start of the window's bottom
+    // row, where output overwrites the least.
+    if (!at_start && commands_seen_ == CommandsSeen::kLeftCursor) {
+      AppendMoveCursor(out_, row_, std::min(column_, columns_));
+      return;
+    }
     MoveTo(WindowBottom(), 1);
     return;
   }
   int row = std::clamp(at->row, 1, rows_);
   int column = std::clamp(at->column, 1, columns_);
+  if (!at_start && commands_seen_ != CommandsSeen::kMovedCursor)
+    commands_seen_ = row == row_ && column == std::min(column_, columns_)
+                         ? CommandsSeen::kLeftCursor
+                         : CommandsSeen::kMovedCursor;
   if (row < rows_) {
     row_ = row;
     column_ = column;

@@ -24,9 +24,11 @@ class TerminalConsole : public ItemConsole {
 
   void SetColour(int foreground, int background, int border) override;
   void ClearScreen() override;
-  // Shows the cursor for the command; the position the command leaves is
-  // taken over before the next output.
-  void CommandStarting() override;
+  // Shows the cursor for the command.  The position a command leaves is
+  // taken over before the console's next output, or before the next
+  // program starts, whichever comes first: so a program's output never
+  // starts in the last row either.
+  void CommandStarting(bool starts_program) override;
   void CommandEnded() override;
 
  protected:
@@ -66,6 +68,11 @@ class TerminalConsole : public ItemConsole {
   bool pen_set_ = false;  // the terminal draws in the current colour
   bool cursor_hidden_ = false;
   TakeOver take_over_ = TakeOver::kAtStart;
+  // What the commands of this run were seen to do with the cursor, for
+  // when it cannot be asked: unknown, left it where the console had it,
+  // or moved it.
+  enum class CommandsSeen { kNone, kLeftCursor, kMovedCursor };
+  CommandsSeen commands_seen_ = CommandsSeen::kNone;
   std::string out_;  // handed to the platform at the end of each operation
 };
 
