@@ -136,6 +136,41 @@ TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
   EXPECT_TRUE(child.Cooked());
 }
 
+TEST(ConsoleDeviceTest, LateReplyIsDroppedAndTheNextQuestionWaitsLonger) {
+  PtyChild child([] {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    bool first = platform->QueryCursor().has_value();
+    double start = MonotonicSeconds();
+    bool second = platform->QueryCursor().has_value();
+    double waited = MonotonicSeconds() - start;
+    // The late reply is read and dropped before the terminal is handed on.
+    platform->EndCursorQuestion();
+    int pending = -1;
+    ioctl(STDIN_FILENO, FIONREAD, &pending);
+    std::optional<CursorPosition> third = platform->QueryCursor();
+    Say("first " + std::to_string(first) + " second " + std::to_string(second) +
+        " short " + std::to_string(waited < 0.34) + " pending " +
+        std::to_string(pending) + " third " +
+        (third ? std::to_string(third->row) : std::string("none")) + ".");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  struct timespec link = {0, 350 * 1000 * 1000};
+  for (int question = 1; question <= 3; ++question) {
+    std::string wanted;
+    for (int i = 0; i < question; ++i) wanted += "\x1b[6n";
+    // The questions come one after another, nothing between them.
+    ASSERT_TRUE(child.ReadUntil(wanted, 5000)) << question;
+    if (question > 1) nanosleep(&link, nullptr);
+    child.Type("\x1b[" + std::to_string(10 + question) + ";1R");
+  }
+  EXPECT_TRUE(child.ReadUntil("first 1 second 0 short 1 pending 0 third 13.", 5000))
+      << child.output();
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_EQ(child.output().find(";1R"), std::string::npos) << "a reply was echoed";
+  EXPECT_TRUE(child.Cooked());
+}
+
 TEST(ConsoleDeviceTest, KeyPromptTakesOneKeyAndDiscardsTheOthers) {
   PtyChild child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();

@@ -53,8 +53,9 @@ void TerminalConsole::CommandStarting(bool starts_program) {
   if (starts_program) {
     // What the last command left is taken over before this one draws
     // after it, and the terminal is the user's again for the command.
-    if (take_over_ != TakeOver::kNone) TakeOverCursor();
+    if (take_over_ != TakeOver::kNone) TakeOverCursor(true);
     platform_.EndCursorQuestion();
+    program_ran_ = true;
   }
   if (cursor_hidden_) {
     out_ += kShowCursor;
@@ -73,7 +74,7 @@ void TerminalConsole::CommandEnded() {
 
 void TerminalConsole::BeginOutput() {
   HideCursor();
-  if (take_over_ != TakeOver::kNone) TakeOverCursor();
+  if (take_over_ != TakeOver::kNone) TakeOverCursor(false);
 }
 
 void TerminalConsole::WriteItem(std::string_view bytes) {
@@ -145,18 +146,25 @@ void TerminalConsole::ReadSize() {
   }
 }
 
-void TerminalConsole::TakeOverCursor() {
+void TerminalConsole::TakeOverCursor(bool before_program) {
   bool at_start = take_over_ == TakeOver::kAtStart;
-  take_over_ = TakeOver::kNone;
+  bool after_program = program_ran_;
   Flush();
   ReadSize();
   std::optional<CursorPosition> at = platform_.QueryCursor();
+  if (!at && before_program) {
+    // Not known: the next program draws where the last one stopped, and
+    // the console's own next output takes over after both.
+    return;
+  }
+  take_over_ = TakeOver::kNone;
+  program_ran_ = false;
   if (!at) {
     // Not known.  After commands that have so far always left the cursor
     // where the console had it (commands that write only files), it is
     // taken to be there still; else at the start of the window's bottom
     // row, where output overwrites the least.
-    if (!at_start && commands_seen_ == CommandsSeen::kLeftCursor) {
+    if (after_program && commands_seen_ == CommandsSeen::kLeftCursor) {
       AppendMoveCursor(out_, row_, std::min(column_, columns_));
       return;
     }
@@ -165,7 +173,7 @@ void TerminalConsole::TakeOverCursor() {
   }
   int row = std::clamp(at->row, 1, rows_);
   int column = std::clamp(at->column, 1, columns_);
-  if (!at_start && commands_seen_ != CommandsSeen::kMovedCursor)
+  if (after_program && commands_seen_ != CommandsSeen::kMovedCursor)
     commands_seen_ = row == row_ && column == std::min(column_, columns_)
                          ? CommandsSeen::kLeftCursor
                          : CommandsSeen::kMovedCursor;

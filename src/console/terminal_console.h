@@ -44,7 +44,10 @@ class TerminalConsole : public ItemConsole {
 
   void HideCursor();
   void ReadSize();
-  void TakeOverCursor();
+  // Takes over the cursor the terminal shows.  `before_program`: a
+  // program is about to start, and the take-over waits for the console's
+  // next output when the cursor cannot be asked now.
+  void TakeOverCursor(bool before_program);
   // One shown character at the cursor, in the current colour.
   void Show(unsigned char byte);
   // The scrolling window up one row, cursor to column 1 of its bottom row.
@@ -73,6 +76,7 @@ class TerminalConsole : public ItemConsole {
   // or moved it.
   enum class CommandsSeen { kNone, kLeftCursor, kMovedCursor };
   CommandsSeen commands_seen_ = CommandsSeen::kNone;
+  bool program_ran_ = false;  // since the last take-over
   std::string out_;  // handed to the platform at the end of each operation
 };
 

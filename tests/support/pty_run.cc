@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -52,6 +54,12 @@ int StatusOf(int wait_status) {
   std::string program = KestranoBinary();
   std::vector<std::string> arg_strings = {program};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
+  if (!options.then.empty()) {
+    // The shell runs the program, then the text, as a script would.
+    arg_strings.insert(arg_strings.begin(),
+                       {"/bin/sh", "-c", "\"$0\" \"$@\"; " + options.then});
+    program = "/bin/sh";
+  }
   std::vector<char*> argv;
   for (std::string& s : arg_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -91,12 +99,25 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   PtyRunResult result;
   double deadline = MonotonicSeconds() + options.timeout_seconds;
   char buffer[65536];
+  // Answers on their way, each with the time it arrives.
+  std::deque<std::pair<double, std::string>> answers;
+  size_t next_keys = 0;
+  size_t keys_from = 0;  // where the next marker is looked for
   for (;;) {
-    int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
+    double now = MonotonicSeconds();
+    while (!answers.empty() && answers.front().first <= now) {
+      (void)!write(master, answers.front().second.data(),
+                   answers.front().second.size());
+      answers.pop_front();
+    }
+    int wait_ms = static_cast<int>((deadline - now) * 1000);
     if (wait_ms <= 0) {
       result.timed_out = true;
       break;
     }
+    if (!answers.empty())
+      wait_ms = std::min(
+          wait_ms, static_cast<int>((answers.front().first - now) * 1000) + 1);
     struct pollfd ready = {master, POLLIN, 0};
     int n = poll(&ready, 1, wait_ms);
     if (n < 0 && errno == EINTR) continue;
@@ -109,7 +130,16 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
     screen.Feed(bytes);
     std::string replies = screen.TakeReplies();
     if (options.answer && !replies.empty())
-      (void)!write(master, replies.data(), replies.size());
+      answers.emplace_back(MonotonicSeconds() + options.answer_delay_ms / 1000.0,
+                           replies);
+    while (next_keys < options.keys.size()) {
+      const auto& [marker, keys] = options.keys[next_keys];
+      size_t at = result.written.find(marker, keys_from);
+      if (at == std::string::npos) break;
+      (void)!write(master, keys.data(), keys.size());
+      keys_from = at + marker.size();
+      ++next_keys;
+    }
   }
   if (result.timed_out) kill(pid, SIGKILL);
   int status = 0;

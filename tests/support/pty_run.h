@@ -4,6 +4,7 @@
 #define KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct PtyRunOptions {
   // Whether the emulator's answers (cursor position reports) reach the
   // program; without, the terminal seems never to answer.
   bool answer = true;
+  // How long the answers take to reach the program, as over a slow link.
+  int answer_delay_ms = 0;
+  // Keys typed on the terminal: each pair's keys as soon as its marker has
+  // come among the output, after the previous pair's marker.
+  std::vector<std::pair<std::string, std::string>> keys;
+  // Shell text run by /bin/sh in the same terminal after the program has
+  // ended (empty: none); the program is then started by that shell.
+  std::string then;
   // Runs the program in a process group of its own, in the background of
   // the terminal.
   bool background = false;
