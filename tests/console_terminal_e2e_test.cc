@@ -180,7 +180,7 @@ TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
   EXPECT_EQ(result.questions, 1);
 }
 
-TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsNotWaitedFor) {
+TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsAskedOnceAndGivenUp) {
   TempDir dir;
   VtermScreen screen(25, 80);
   FillRows(screen, 9);

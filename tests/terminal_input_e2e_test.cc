@@ -74,14 +74,19 @@ bool ShowsACursorReply(const std::string& text) {
   return std::regex_search(text, std::regex("\\[[0-9]+;[0-9]+R"));
 }
 
-// Whether this process may put keys back into a terminal's input (TIOCSTI):
+// Whether a process may put keys back into its terminal's input (TIOCSTI):
 // Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
 // dev.tty.legacy_tiocsti is 1.
 bool KeysCanBePutBack() {
   std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
   int allowed = 1;
-  if (legacy >> allowed && allowed == 1) return true;
-  return !legacy.is_open() || geteuid() == 0;
+  if (!legacy.is_open() || (legacy >> allowed && allowed == 1)) return true;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("CapEff:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> 21 & 1) != 0;
+  return false;
 }
 
 TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader) {

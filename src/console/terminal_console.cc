@@ -45,6 +45,7 @@ void TerminalConsole::ClearScreen() {
     take_over_ = TakeOver::kNone;
     ReadSize();
   }
+  program_ran_ = false;
   Clear();
   Flush();
 }

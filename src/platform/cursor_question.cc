@@ -20,6 +20,9 @@ constexpr long kSilentTerminalMs = 1000;
 // from the question, when the terminal has answered before.
 constexpr long kLateReplyMs = 1000;
 
+// What ReadSome gives when a signal came first.
+constexpr long kInterrupted = -2;
+
 // How many bytes are waiting in the terminal's input (with line editing
 // off, every byte typed; with it on, only whole lines).
 int Pending(int fd) {
@@ -67,7 +70,7 @@ long CursorQuestion::ReadSome() {
   char buffer[8];
   size_t want = std::min(scanner_.NeedAtLeast(), sizeof buffer);
   ssize_t got = read(fd_, buffer, want);
-  if (got < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
+  if (got < 0) return errno == EINTR || errno == EAGAIN ? kInterrupted : -1;
   scanner_.Take(std::string_view(buffer, static_cast<size_t>(got)));
   return got;
 }
@@ -88,6 +91,7 @@ std::optional<CursorPosition> CursorQuestion::Await() {
       return at;
     }
     if (now >= deadline) break;
+    if (got == kInterrupted) continue;
     // Nothing, long before the read's own wait was over: the terminal is
     // gone (hung up).
     if (got < 0 || (got == 0 && now - before < wait / 2)) {
@@ -111,12 +115,18 @@ void CursorQuestion::Settle() {
                                 : std::max(kLateReplyMs, 2 * WaitMilliseconds()));
   // Reading from the background would stop the program.
   if (InForeground(fd_)) {
+    // Once the time is over nothing more is read: keys typed since stay
+    // in the input as they are.
     while (!scanner_.report()) {
-      long left = std::max(deadline - MonotonicMilliseconds(), 0L);
+      long left = deadline - MonotonicMilliseconds();
+      if (left <= 0) break;
       struct pollfd input = {fd_, POLLIN, 0};
       int ready = poll(&input, 1, static_cast<int>(left));
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0 || ReadSome() <= 0) break;
+      if (ready <= 0) break;
+      long got = ReadSome();
+      if (got == kInterrupted) continue;
+      if (got <= 0) break;
     }
   }
   if (scanner_.report()) {

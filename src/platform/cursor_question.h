@@ -43,7 +43,8 @@ class CursorQuestion {
  private:
   long WaitMilliseconds() const;
   // Reads from the terminal what a report can still need, at most.  The
-  // count read, 0 for nothing within the mode's wait, -1 on an error.
+  // count read, 0 for nothing within the mode's wait, -1 on an error, -2
+  // when a signal came first.
   long ReadSome();
   // Ends the question: the input mode put back, with the keys typed
   // meanwhile put back into the input before it.
