@@ -123,7 +123,7 @@ TEST(TerminalInputTest, KeysTypedWhileAReplyIsOnItsWayArePutBack) {
   TempDir dir;
   VtermScreen screen(25, 80);
   PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
-  options.answer_delay_ms = 300;
+  options.answer_delays_ms = {300};
   // Typed as the question goes out, so they come before its reply.
   options.keys = {{"\x1b[6n", "abc\n"}};
   options.then = ReaderOf(4);
@@ -135,26 +135,35 @@ TEST(TerminalInputTest, KeysTypedWhileAReplyIsOnItsWayArePutBack) {
 }
 
 TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput) {
-  TempDir dir;
-  VtermScreen screen(25, 80);
-  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-  PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
-  options.answer_delay_ms = 350;
-  options.then = kLeftInInput;
-  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
-  ASSERT_FALSE(result.timed_out) << result.written;
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
-  std::string text = ScreenText(screen);
-  EXPECT_FALSE(ShowsACursorReply(text)) << text;
-  EXPECT_EQ(text.find("^["), std::string::npos) << text;
-  // Every question was answered in time: the banner follows the command
-  // line, and each report follows the one before.
-  EXPECT_EQ(screen.RowText(4), "Kestrano Version 1.0 by Tamsvold");
-  EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
-  EXPECT_EQ(screen.RowText(9), "Area 1");
-  EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
-  EXPECT_EQ(screen.RowText(12), "Area 2");
+  // Every answer 350 ms late; or the first two at once, so that the wait
+  // is short when the third comes 350 ms late, after it.
+  for (const std::vector<int>& delays : {std::vector<int>{350}, std::vector<int>{0, 0, 350}}) {
+    SCOPED_TRACE(delays.size());
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    // The commands find the terminal as the user had it, with line editing.
+    const std::string check = "stty -a | grep -q -- -icanon && printf RAW; true";
+    PtyRunOptions options = MakeBoard(dir, 2, check, check);
+    options.answer_delays_ms = delays;
+    options.then = kLeftInInput;
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+    std::string text = ScreenText(screen);
+    EXPECT_FALSE(ShowsACursorReply(text)) << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    EXPECT_EQ(text.find("RAW"), std::string::npos) << text;
+    // The banner follows the command line, and each report follows the
+    // one before: a late reply stood for no position.
+    EXPECT_EQ(screen.RowText(4), "Kestrano Version 1.0 by Tamsvold");
+    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(screen.RowText(9), "Area 1");
+    EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
+    EXPECT_EQ(screen.RowText(12), "Area 2");
+    EXPECT_EQ(result.questions, 5);
+  }
 }
 
 TEST(TerminalInputTest, TerminalThatNeverAnswersCostsAboutASecondInAll) {

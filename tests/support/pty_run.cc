@@ -101,6 +101,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   char buffer[65536];
   // Answers on their way, each with the time it arrives.
   std::deque<std::pair<double, std::string>> answers;
+  size_t answered = 0;  // answers sent on their way
   size_t next_keys = 0;
   size_t keys_from = 0;  // where the next marker is looked for
   for (;;) {
@@ -129,9 +130,12 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
     result.written.append(bytes);
     screen.Feed(bytes);
     std::string replies = screen.TakeReplies();
-    if (options.answer && !replies.empty())
-      answers.emplace_back(MonotonicSeconds() + options.answer_delay_ms / 1000.0,
-                           replies);
+    if (options.answer && !replies.empty()) {
+      const std::vector<int>& delays = options.answer_delays_ms;
+      int delay = delays.empty() ? 0 : delays[std::min(answered, delays.size() - 1)];
+      answers.emplace_back(MonotonicSeconds() + delay / 1000.0, replies);
+      ++answered;
+    }
     while (next_keys < options.keys.size()) {
       const auto& [marker, keys] = options.keys[next_keys];
       size_t at = result.written.find(marker, keys_from);

@@ -19,8 +19,10 @@ struct PtyRunOptions {
   // Whether the emulator's answers (cursor position reports) reach the
   // program; without, the terminal seems never to answer.
   bool answer = true;
-  // How long the answers take to reach the program, as over a slow link.
-  int answer_delay_ms = 0;
+  // How long the answers take to reach the program, as over a slow link:
+  // the n-th answer the n-th delay, every later one the last (none: at
+  // once).
+  std::vector<int> answer_delays_ms;
   // Keys typed on the terminal: each pair's keys as soon as its marker has
   // come among the output, after the previous pair's marker.
   std::vector<std::pair<std::string, std::string>> keys;
