@@ -101,14 +101,24 @@ TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
     std::unique_ptr<Platform> platform = ChildPlatform();
     std::optional<CursorPosition> at = platform->QueryCursor();
     if (!at) return 1;
+    // The keys around the answer are still in the input, in their order.
+    std::string keys;
+    {
+      InputModeChange mode(STDIN_FILENO, 0, 3, true);
+      char buffer[32];
+      ssize_t got;
+      while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
+        keys.append(buffer, static_cast<size_t>(got));
+    }
     Say("at " + std::to_string(at->row) + "," + std::to_string(at->column) +
-        ".");
+        " keys " + keys + ".");
     return 0;
   });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.ReadUntil("\x1b[6n", 5000));
-  child.Type("ab\x1b[12;34R");
-  EXPECT_TRUE(child.ReadUntil("at 12,34.", 5000)) << child.output();
+  child.Type("ab\x1b[12;34Rcd");
+  std::string keys = KeysCanBePutBack() ? "abcd" : "";
+  EXPECT_TRUE(child.ReadUntil("at 12,34 keys " + keys + ".", 5000)) << child.output();
   EXPECT_EQ(child.Wait(5000), 0);
   // Nothing of the answer was echoed, and the mode is back.
   EXPECT_EQ(child.output().find("12;34"), std::string::npos);

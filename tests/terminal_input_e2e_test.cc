@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -72,21 +71,6 @@ std::string ScreenText(const VtermScreen& screen) {
 
 bool ShowsACursorReply(const std::string& text) {
   return std::regex_search(text, std::regex("\\[[0-9]+;[0-9]+R"));
-}
-
-// Whether a process may put keys back into its terminal's input (TIOCSTI):
-// Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
-// dev.tty.legacy_tiocsti is 1.
-bool KeysCanBePutBack() {
-  std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
-  int allowed = 1;
-  if (!legacy.is_open() || (legacy >> allowed && allowed == 1)) return true;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("CapEff:", 0) == 0)
-      return (std::stoull(line.substr(7), nullptr, 16) >> 21 & 1) != 0;
-  return false;
 }
 
 TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader) {

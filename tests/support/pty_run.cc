@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <fstream>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -161,6 +162,18 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   result.status = StatusOf(status);
   result.questions = CountOf(result.written, "\x1b[6n");
   return result;
+}
+
+bool KeysCanBePutBack() {
+  std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
+  int allowed = 1;
+  if (!legacy.is_open() || (legacy >> allowed && allowed == 1)) return true;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("CapEff:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> 21 & 1) != 0;
+  return false;
 }
 
 bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,

@@ -51,6 +51,11 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options = {});
 
+// Whether a process may put keys back into its terminal's input (TIOCSTI):
+// Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
+// dev.tty.legacy_tiocsti is 1.
+bool KeysCanBePutBack();
+
 // Reads what comes on the pseudo-terminal `master` onto `output` until
 // `wanted` is among it, or for at most `ms` milliseconds.  Whether it came.
 bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,
