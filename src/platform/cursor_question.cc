@@ -16,8 +16,9 @@ constexpr long kLeastWaitMs = 200;
 constexpr long kMostWaitMs = 3000;
 // What a terminal that has never answered is given, in the whole run.
 constexpr long kSilentTerminalMs = 1000;
-// How long a reply still outstanding is waited for, at the least, counted
-// from the question, when the terminal has answered before.
+// How long a reply still outstanding is waited for, counted from the
+// question, when the terminal has answered before: twice the wait, at
+// least this long and at most kMostWaitMs.
 constexpr long kLateReplyMs = 1000;
 
 // What ReadSome gives when a signal came first.
@@ -112,7 +113,8 @@ void CursorQuestion::Settle() {
   outstanding_ = false;
   long deadline =
       asked_at_ + (slowest_ < 0 ? kSilentTerminalMs
-                                : std::max(kLateReplyMs, 2 * WaitMilliseconds()));
+                                : std::clamp(2 * WaitMilliseconds(), kLateReplyMs,
+                                             kMostWaitMs));
   // Reading from the background would stop the program.
   if (InForeground(fd_)) {
     // Once the time is over nothing more is read: keys typed since stay
