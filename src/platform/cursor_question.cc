@@ -143,7 +143,7 @@ void CursorQuestion::Settle() {
 
 void CursorQuestion::Finish() {
   std::string keys = scanner_.TypedKeys();
-  if (!keys.empty() && InForeground(fd_)) {
+  if (!keys.empty() && !put_back_refused_ && InForeground(fd_)) {
     // Keys that came after the reply are already in the input; they go
     // back after these, in the order they were typed.
     for (int more = Pending(fd_); more > 0;) {
@@ -154,9 +154,14 @@ void CursorQuestion::Finish() {
       more -= static_cast<int>(got);
     }
     // Back into the input as if typed now, before line editing is on
-    // again.  Where the system refuses this, they are lost.
-    for (char c : keys)
-      if (ioctl(fd_, TIOCSTI, &c) != 0) break;
+    // again.  Where the system refuses this, they are lost, and from then
+    // on keys after a reply are left where they are.
+    for (char c : keys) {
+      if (ioctl(fd_, TIOCSTI, &c) != 0) {
+        put_back_refused_ = true;
+        break;
+      }
+    }
   }
   scanner_ = CursorReplyScanner();
   mode_.reset();

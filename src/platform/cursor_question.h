@@ -58,6 +58,7 @@ class CursorQuestion {
   long slowest_ = -1;         // the slowest round trip seen (-1: none yet)
   long silent_left_ = 1000;   // what a terminal that never answered may cost
   bool given_up_ = false;
+  bool put_back_refused_ = false;  // the system refuses to put keys back
 };
 
 // Milliseconds of the monotonic clock.
