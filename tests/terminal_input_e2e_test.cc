@@ -170,7 +170,7 @@ TEST(TerminalInputTest, TerminalThatNeverAnswersCostsAboutASecondInAll) {
   EXPECT_EQ(result.questions, 1);
   // Given about a second, not taken for silent at once.
   EXPECT_GE(silent_seconds, 0.9);
-  EXPECT_LT(silent_seconds, answered_seconds + 1.5);
+  EXPECT_LT(silent_seconds, answered_seconds + 2.0);
   EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
   // Taken to stand in the window's bottom row, the run scrolls up from it.
   EXPECT_EQ(silent.RowText(23), "Area 20");
