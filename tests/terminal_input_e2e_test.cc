@@ -169,7 +169,7 @@ TEST(TerminalInputTest, TerminalThatNeverAnswersCostsAboutASecondInAll) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.questions, 1);
   // Given about a second, not taken for silent at once.
-  EXPECT_GE(silent_seconds, 0.9);
+  EXPECT_GE(silent_seconds - answered_seconds, 0.6);
   EXPECT_LT(silent_seconds, answered_seconds + 2.0);
   EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
   // Taken to stand in the window's bottom row, the run scrolls up from it.
