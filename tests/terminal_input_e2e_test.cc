@@ -80,7 +80,7 @@ TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader
       MakeBoard(dir, 3, "printf '<sleep>'; sleep 0.3; true", "true");
   // A whole line while the first area's command sleeps, half a line when
   // the second area's report shows, its end while the third area's
-  // command sleeps.
+  // command sleeps (the empty keys only pass the third report).
   options.keys = {{"<sleep>", "ls -l\n"}, {"Area 2", "ec"}, {"Area 3", ""}, {"<sleep>", "ho x\n"}};
   options.then = ReaderOf(13);
   PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
