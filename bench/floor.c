@@ -24,7 +24,11 @@
  * hides it) and shows it again for the commands (at the end of the
  * report), and sets the report's colour before its first line end, whose
  * scroll blanks a row in the colour in force: a command may have left the
- * terminal drawing in any other.
+ * terminal drawing in any other.  Between the two commands it takes the
+ * cursor over as well (the question alone, the cursor left shown), so that
+ * the second command never starts drawing in the last row: when the first
+ * left the cursor there, a line end scrolls the window first.  That is
+ * two questions per area.
  *
  * With -1, the floor instead sends the question in the same write as the
  * report, in front of it, and reads the answer afterwards: one write less
@@ -185,6 +189,24 @@ static void Report(const char* list_file, long area, const char* name) {
   (void)written;
 }
 
+/* Between the two commands: takes over the cursor the first left, and
+ * when it stands in the last row, below the window, writes a line end
+ * before the second command draws. */
+static void TakeOverBetweenCommands(void) {
+  int fd = terminal;
+  if (fd < 0 || tcgetpgrp(fd) != group) return;
+  SetMode(fd, &answer_mode);
+  ssize_t written = write(STDOUT_FILENO, "\033[6n", 4);
+  int row = ReadAnswer(fd);
+  SetMode(fd, &user_mode);
+  if (row >= rows) {
+    char out[64];
+    size_t n = LineEnd(out, &row);
+    written = write(STDOUT_FILENO, out, n);
+  }
+  (void)written;
+}
+
 /* Starts a command and waits for it.  vfork and execve are the cheapest
  * correct way for a program that has changed no signal disposition: the
  * child borrows the parent's memory and runs nothing but execve.  (glibc's
@@ -248,6 +270,7 @@ int main(int argc, char** argv) {
       continue;
     Report(list_file, area, name);
     Run(argv[3], list_file);
+    TakeOverBetweenCommands();
     Run(argv[4], list_file);
     unlink("FILES.BK$");
   }

@@ -331,8 +331,8 @@ def main():
 
     out.line()
     out.line("== cursor position questions on the terminal (ESC [ 6 n)")
-    out.line("  (one at start, then at most one per area after its commands: "
-             "judged as questions - 1 <= areas)")
+    out.line("  (one at start, then at most two per area: before its report "
+             "and between its commands; judged as questions - 1 <= 2 * areas)")
     counted = {}
     for areas in (small, large):
         questions = read_questions(os.path.join(results, f"questions-{areas}.txt"))
@@ -343,8 +343,8 @@ def main():
             out.line(f"  {areas} areas: not counted")
             continue
         counted[areas] = questions
-        out.target(questions - 1 <= areas,
-                   f"at most one cursor question per area, besides the one at "
+        out.target(questions - 1 <= 2 * areas,
+                   f"at most two cursor questions per area, besides the one at "
                    f"start, at {areas} areas: {questions} questions, "
                    f"{(questions - 1) / areas:.3f} per area besides the first")
     if len(counted) == 2:

@@ -7,7 +7,8 @@
 // 8 TERM=dumb, 16 no screen size), rows, columns, then operations: 'c'
 // colour (three bytes, as signed), 't' text, 'l' text line (a length byte,
 // then the text), 'n' number (two bytes), 's' clear screen, 'k' a command
-// (two bytes: where it leaves the cursor, 0 for no answer).
+// (two bytes: where it leaves the cursor, 0 for no answer; one more, odd
+// when the line starts a program).
 //
 // Checks: a colour is refused exactly outside its range; redirected
 // output is the texts unchanged but for line ends, always CR LF; what goes
@@ -186,9 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 'k': {
         uint8_t r = input.Byte(), c = input.Byte();
+        bool program = (input.Byte() & 1) != 0;
+        // What the line before left is asked for first, with no answer.
         platform.cursor_answers.clear();
+        console->CommandStarting(program);
         if (r != 0) platform.cursor_answers.push_back(CursorPosition{r, c});
-        console->CommandStarting();
         console->CommandEnded();
         break;
       }

@@ -71,6 +71,8 @@ class FuzzPlatform : public Platform {
   }
   std::optional<ScreenSize> TerminalSize() override { return screen_size; }
   std::optional<CursorPosition> QueryCursor() override;
+  void EndCursorQuestion() override {}
+  bool StartsProgram(const CommandRequest&) override { return true; }
   void SetTerminalRestore(std::string bytes) override {
     restore = std::move(bytes);
   }

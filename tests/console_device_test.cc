@@ -101,14 +101,24 @@ TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
     std::unique_ptr<Platform> platform = ChildPlatform();
     std::optional<CursorPosition> at = platform->QueryCursor();
     if (!at) return 1;
+    // The keys around the answer are still in the input, in their order.
+    std::string keys;
+    {
+      InputModeChange mode(STDIN_FILENO, 0, 3, true);
+      char buffer[32];
+      ssize_t got;
+      while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
+        keys.append(buffer, static_cast<size_t>(got));
+    }
     Say("at " + std::to_string(at->row) + "," + std::to_string(at->column) +
-        ".");
+        " keys " + keys + ".");
     return 0;
   });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.ReadUntil("\x1b[6n", 5000));
-  child.Type("ab\x1b[12;34R");
-  EXPECT_TRUE(child.ReadUntil("at 12,34.", 5000)) << child.output();
+  child.Type("ab\x1b[12;34Rcd");
+  std::string keys = KeysCanBePutBack() ? "abcd" : "";
+  EXPECT_TRUE(child.ReadUntil("at 12,34 keys " + keys + ".", 5000)) << child.output();
   EXPECT_EQ(child.Wait(5000), 0);
   // Nothing of the answer was echoed, and the mode is back.
   EXPECT_EQ(child.output().find("12;34"), std::string::npos);
@@ -133,6 +143,41 @@ TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
   size_t question = child.output().find("\x1b[6n");
   ASSERT_NE(question, std::string::npos);
   EXPECT_EQ(child.output().find("\x1b[6n", question + 1), std::string::npos);
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(ConsoleDeviceTest, LateReplyIsDroppedAndTheNextQuestionWaitsLonger) {
+  PtyChild child([] {
+    std::unique_ptr<Platform> platform = ChildPlatform();
+    bool first = platform->QueryCursor().has_value();
+    double start = MonotonicSeconds();
+    bool second = platform->QueryCursor().has_value();
+    double waited = MonotonicSeconds() - start;
+    // The late reply is read and dropped before the terminal is handed on.
+    platform->EndCursorQuestion();
+    int pending = -1;
+    ioctl(STDIN_FILENO, FIONREAD, &pending);
+    std::optional<CursorPosition> third = platform->QueryCursor();
+    Say("first " + std::to_string(first) + " second " + std::to_string(second) +
+        " short " + std::to_string(waited < 0.34) + " pending " +
+        std::to_string(pending) + " third " +
+        (third ? std::to_string(third->row) : std::string("none")) + ".");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  struct timespec link = {0, 350 * 1000 * 1000};
+  for (int question = 1; question <= 3; ++question) {
+    std::string wanted;
+    for (int i = 0; i < question; ++i) wanted += "\x1b[6n";
+    // The questions come one after another, nothing between them.
+    ASSERT_TRUE(child.ReadUntil(wanted, 5000)) << question;
+    if (question > 1) nanosleep(&link, nullptr);
+    child.Type("\x1b[" + std::to_string(10 + question) + ";1R");
+  }
+  EXPECT_TRUE(child.ReadUntil("first 1 second 0 short 1 pending 0 third 13.", 5000))
+      << child.output();
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_EQ(child.output().find(";1R"), std::string::npos) << "a reply was echoed";
   EXPECT_TRUE(child.Cooked());
 }
 

@@ -38,8 +38,9 @@ class ConsoleScreenTest : public ::testing::Test {
       screen_.Feed(CursorTo(row, 1) + "row " + std::to_string(row));
   }
   // A command handed over: it writes `output` to the terminal itself.
-  void Command(const std::string& output) {
-    console_->CommandStarting();
+  // Without `program`, a line the program carries out itself.
+  void Command(const std::string& output, bool program = true) {
+    console_->CommandStarting(program);
     screen_.Feed(output);
     console_->CommandEnded();
   }
@@ -489,18 +490,67 @@ TEST_F(ConsoleScreenTest, CommandLeavingTheCursorInTheLastRowGetsALineEnd) {
   EXPECT_EQ(screen_.RowText(25), "row 25");
 }
 
-TEST_F(ConsoleScreenTest, OneQuestionAfterCommandsAndOnlyBeforeOutput) {
+TEST_F(ConsoleScreenTest, QuestionsOnlyBeforeOutputOrAProgramThatFollowsOne) {
   Start();
   console_->PrintText("a");
   EXPECT_EQ(platform_.questions, 1);
-  Command("");
-  Command("");
-  Command("");
-  EXPECT_EQ(platform_.questions, 1);
-  SetColour(*console_, 3);
-  console_->PrintText("b");
-  console_->PrintTextLine("c");
-  EXPECT_EQ(platform_.questions, 2);
+  // An area: drive change and CD (carried out by the program itself), the
+  // report, two programs, the purge's own DEL.
+  auto area = [&] {
+    Command("", false);
+    Command("", false);
+    SetColour(*console_, 3);
+    console_->PrintText("b");
+    console_->PrintTextLine("c");
+    Command("");
+    Command("");
+    Command("", false);
+  };
+  area();
+  EXPECT_EQ(platform_.questions, 3);  // before the report, between programs
+  area();
+  EXPECT_EQ(platform_.questions, 5);
+  // The terminal is the user's again before every program, never before
+  // a line the program carries out itself.
+  EXPECT_EQ(platform_.questions_ended, 4);
+}
+
+TEST_F(ConsoleScreenTest, SecondCommandAfterOneEndingInTheLastRowStartsAbove) {
+  Start(10, 1);
+  console_->PrintTextLine("report");
+  Command(CursorTo(24, 1) + "first 24\r\nfirst 25");
+  Command("second");
+  // The window scrolled once, the last row kept.
+  EXPECT_EQ(screen_.RowText(9), "report");
+  EXPECT_EQ(screen_.RowText(23), "first 24");
+  EXPECT_EQ(screen_.RowText(24), "second");
+  EXPECT_EQ(screen_.RowText(25), "first 25");
+}
+
+TEST(ConsoleTakeOverTest, UnansweredTakeOverGoesByWhatTheCommandsDidSoFar) {
+  struct Case {
+    const char* first_output;  // of the command that was taken over
+    int row;                   // where output after an unanswered one goes
+  };
+  for (const Case& c : {Case{"", 7}, Case{"x\r\n", 24}}) {
+    SCOPED_TRACE(c.first_output);
+    VtermScreen screen(25, 80);
+    VtermPlatform platform(screen);
+    screen.Feed(CursorTo(5, 1));
+    std::unique_ptr<Console> console = MakeConsole(platform);
+    console->PrintTextLine("a");
+    console->CommandStarting(true);
+    screen.Feed(c.first_output);
+    console->CommandEnded();
+    console->PrintTextLine("b");
+    platform.answers = false;  // keys typed ahead, say
+    console->CommandStarting(true);
+    console->CommandEnded();
+    console->PrintText("c");
+    EXPECT_EQ(screen.Cell(c.row, 1).text, "c");
+    EXPECT_EQ(screen.CursorRow(), c.row);
+    EXPECT_EQ(screen.CursorColumn(), 2);
+  }
 }
 
 TEST_F(ConsoleScreenTest, TerminalThatDoesNotAnswerIsInTheWindowsBottomRow) {
@@ -518,7 +568,7 @@ TEST_F(ConsoleScreenTest, CursorHiddenWhileWritingShownForCommandsAndAtTheEnd) {
   Start();
   console_->PrintText("a");
   EXPECT_FALSE(screen_.cursor_visible());
-  console_->CommandStarting();
+  console_->CommandStarting(true);
   EXPECT_TRUE(screen_.cursor_visible());
   console_->CommandEnded();
   console_->PrintText("b");

@@ -215,7 +215,7 @@ TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
   EXPECT_EQ(result.questions, 2);
 }
 
-TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsNotWaitedFor) {
+TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsAskedOnceAndGivenUp) {
   TempDir dir;
   VtermScreen screen(25, 80);
   FillRows(screen, 9);

@@ -15,10 +15,10 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
                   std::to_string(kCommandLineLimit) + "; not run");
   CommandOutcome outcome;
   if (line.empty()) return outcome;
-  console_.CommandStarting();
+  CommandRequest request{line, literal_from, area};
+  console_.CommandStarting(platform_.StartsProgram(request));
   std::string error;
-  bool handed_over =
-      platform_.RunCommand({line, literal_from, area}, &outcome, &error);
+  bool handed_over = platform_.RunCommand(request, &outcome, &error);
   console_.CommandEnded();
   // The platform's own words, for the run to report once.
   if (!handed_over) throw Failure(error);
@@ -30,7 +30,7 @@ CommandOutcome CommandHandOver::HandOver(const std::string& line,
 }
 
 void CommandHandOver::Report(const std::string& text) {
-  console_.CommandStarting();
+  console_.CommandStarting(false);
   platform_.Report(text);
   console_.CommandEnded();
 }

@@ -31,8 +31,10 @@ class Console {
 
   // Around a command handed to the interpreter: the terminal is given back
   // as the user had it while the command runs, and the console takes over
-  // the cursor position the command left.
-  virtual void CommandStarting() = 0;
+  // the cursor position the command left.  `starts_program`: the line may
+  // start a program, which then draws at the cursor (a line the program
+  // carries out itself draws nothing but through the console).
+  virtual void CommandStarting(bool starts_program) = 0;
   virtual void CommandEnded() = 0;
 };
 

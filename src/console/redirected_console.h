@@ -17,7 +17,7 @@ class RedirectedConsole : public ItemConsole {
 
   void SetColour(int foreground, int background, int border) override;
   void ClearScreen() override;
-  void CommandStarting() override {}
+  void CommandStarting(bool) override {}
   void CommandEnded() override {}
 
  protected:

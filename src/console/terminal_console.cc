@@ -45,11 +45,19 @@ void TerminalConsole::ClearScreen() {
     take_over_ = TakeOver::kNone;
     ReadSize();
   }
+  program_ran_ = false;
   Clear();
   Flush();
 }
 
-void TerminalConsole::CommandStarting() {
+void TerminalConsole::CommandStarting(bool starts_program) {
+  if (starts_program) {
+    // What the last command left is taken over before this one draws
+    // after it, and the terminal is the user's again for the command.
+    if (take_over_ != TakeOver::kNone) TakeOverCursor(true);
+    platform_.EndCursorQuestion();
+    program_ran_ = true;
+  }
   if (cursor_hidden_) {
     out_ += kShowCursor;
     cursor_hidden_ = false;
@@ -58,15 +66,16 @@ void TerminalConsole::CommandStarting() {
 }
 
 void TerminalConsole::CommandEnded() {
-  // Asked lazily: a command that is followed by another one at once needs
-  // no question.  The command may have changed the rendition, too.
+  // Asked lazily, before the next output or the next program: lines the
+  // program carries out itself between them need no question of their
+  // own.  The command may have changed the rendition, too.
   take_over_ = TakeOver::kAfterCommand;
   pen_set_ = false;
 }
 
 void TerminalConsole::BeginOutput() {
   HideCursor();
-  if (take_over_ != TakeOver::kNone) TakeOverCursor();
+  if (take_over_ != TakeOver::kNone) TakeOverCursor(false);
 }
 
 void TerminalConsole::WriteItem(std::string_view bytes) {
@@ -138,19 +147,37 @@ void TerminalConsole::ReadSize() {
   }
 }
 
-void TerminalConsole::TakeOverCursor() {
+void TerminalConsole::TakeOverCursor(bool before_program) {
   bool at_start = take_over_ == TakeOver::kAtStart;
-  take_over_ = TakeOver::kNone;
+  bool after_program = program_ran_;
   Flush();
   ReadSize();
   std::optional<CursorPosition> at = platform_.QueryCursor();
+  if (!at && before_program) {
+    // Not known: the next program draws where the last one stopped, and
+    // the console's own next output takes over after both.
+    return;
+  }
+  take_over_ = TakeOver::kNone;
+  program_ran_ = false;
   if (!at) {
-    // Not known: taken to be at the start of the window's bottom row.
+    // Not known.  After commands that have so far always left the cursor
+    // where the console had it (commands that write only files), it is
+    // taken to be there still; else at the start of the window's bottom
+    // row, where output overwrites the least.
+    if (after_program && commands_seen_ == CommandsSeen::kLeftCursor) {
+      AppendMoveCursor(out_, row_, std::min(column_, columns_));
+      return;
+    }
     MoveTo(WindowBottom(), 1);
     return;
   }
   int row = std::clamp(at->row, 1, rows_);
   int column = std::clamp(at->column, 1, columns_);
+  if (after_program && commands_seen_ != CommandsSeen::kMovedCursor)
+    commands_seen_ = row == row_ && column == std::min(column_, columns_)
+                         ? CommandsSeen::kLeftCursor
+                         : CommandsSeen::kMovedCursor;
   if (row < rows_) {
     row_ = row;
     column_ = column;

@@ -24,9 +24,11 @@ class TerminalConsole : public ItemConsole {
 
   void SetColour(int foreground, int background, int border) override;
   void ClearScreen() override;
-  // Shows the cursor for the command; the position the command leaves is
-  // taken over before the next output.
-  void CommandStarting() override;
+  // Shows the cursor for the command.  The position a command leaves is
+  // taken over before the console's next output, or before the next
+  // program starts, whichever comes first: so a program's output never
+  // starts in the last row either.
+  void CommandStarting(bool starts_program) override;
   void CommandEnded() override;
 
  protected:
@@ -42,7 +44,10 @@ class TerminalConsole : public ItemConsole {
 
   void HideCursor();
   void ReadSize();
-  void TakeOverCursor();
+  // Takes over the cursor the terminal shows.  `before_program`: a
+  // program is about to start, and the take-over waits for the console's
+  // next output when the cursor cannot be asked now.
+  void TakeOverCursor(bool before_program);
   // One shown character at the cursor, in the current colour.
   void Show(unsigned char byte);
   // The scrolling window up one row, cursor to column 1 of its bottom row.
@@ -66,6 +71,12 @@ class TerminalConsole : public ItemConsole {
   bool pen_set_ = false;  // the terminal draws in the current colour
   bool cursor_hidden_ = false;
   TakeOver take_over_ = TakeOver::kAtStart;
+  // What the commands of this run were seen to do with the cursor, for
+  // when it cannot be asked: unknown, left it where the console had it,
+  // or moved it.
+  enum class CommandsSeen { kNone, kLeftCursor, kMovedCursor };
+  CommandsSeen commands_seen_ = CommandsSeen::kNone;
+  bool program_ran_ = false;  // since the last take-over
   std::string out_;  // handed to the platform at the end of each operation
 };
 

@@ -21,6 +21,7 @@ void Pause(long milliseconds) {
 
 void PosixPlatform::WaitForKey() {
   FlushOutput();  // the prompt is shown before the key is waited for
+  question_.Settle();  // a late reply is no key
   int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : terminal_fd_;
   if (fd < 0 || !InForeground(fd)) return;
   // Every key counts, the interrupt key too; none is echoed.

@@ -77,6 +77,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
 
 PosixPlatform::~PosixPlatform() {
   FlushOutput();
+  question_.Settle();  // no reply is left to show after the program
   if (terminal_fd_ >= 0) close(terminal_fd_);
 }
 

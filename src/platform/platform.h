@@ -132,6 +132,9 @@ class Platform {
   // The current drive that the lines handed over share, its letter in
   // upper case.
   virtual char CurrentDrive() = 0;
+  // Whether handing `request` over may start a program, which may then
+  // draw on the screen; false for the lines the program carries out itself.
+  virtual bool StartsProgram(const CommandRequest& request) = 0;
 
   // ---- Console device ----
 
@@ -151,10 +154,16 @@ class Platform {
   virtual std::optional<ScreenSize> TerminalSize() = 0;
   // Asks the terminal where its cursor stands (cursor position report).
   // Returns nullopt when the program is not in the terminal's foreground,
-  // standard output shows on another terminal, or the terminal does not
-  // answer within about 200 ms; a terminal that has once not answered is
-  // not asked again.
+  // standard output shows on another terminal, keys typed ahead wait in the
+  // input (they are not read), or no reply comes within the wait, which
+  // adapts to the terminal's round trip (at least about 200 ms).  A
+  // terminal that has never answered is given about a second in all and
+  // then not asked again.  A reply is never echoed or left in the input.
   virtual std::optional<CursorPosition> QueryCursor() = 0;
+  // Before the terminal goes to a command, and before the end: a reply
+  // still outstanding is given the rest of its time and dropped, and the
+  // terminal's input mode is the user's again.
+  virtual void EndCursorQuestion() = 0;
   // Bytes to write to the terminal at every exit the program can catch
   // (normal end, fatal stop, SIGINT, SIGTERM, SIGHUP), to put back what the
   // console changed (the cursor shown, for instance).

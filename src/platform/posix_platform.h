@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor_question.h"
 #include "platform/drives.h"
 #include "platform/interpreter.h"
 #include "platform/platform.h"
@@ -48,7 +49,9 @@ class PosixPlatform : public Platform {
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
+  void EndCursorQuestion() override;
   void SetTerminalRestore(std::string bytes) override;
+  bool StartsProgram(const CommandRequest& request) override;
   void Report(const std::string& text) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
@@ -88,6 +91,7 @@ class PosixPlatform : public Platform {
   // Whether standard output is the controlling terminal: unknown (-1),
   // no (0), yes (1).
   int output_is_controlling_ = -1;
+  CursorQuestion question_;  // the cursor position question
   std::string output_;           // gathered for standard output
   std::string terminal_output_;  // and for the controlling terminal
 

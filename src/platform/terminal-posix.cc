@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cursor_question.h"
 #include "platform/input_mode.h"
 #include "platform/posix_platform.h"
 #include "platform/printable_text.h"
@@ -20,15 +20,8 @@
 namespace kestrano {
 namespace {
 
-// How long a terminal has to answer a cursor position question.
-constexpr int kAnswerMilliseconds = 200;
-
 // Gathered output is written once it comes to this much.
 constexpr size_t kOutputLimit = 16384;
-
-// Set once a terminal has left a question unanswered: it is not asked
-// again in this run.
-bool terminal_silent = false;
 
 // The bytes to write at an exit, kept where a signal handler can reach
 // them without allocating.
@@ -51,12 +44,6 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-long MonotonicMilliseconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // Whether terminal `fd` is this process's controlling terminal (a session
 // id is only told for that one).
 bool IsControllingTerminal(int fd) {
@@ -69,35 +56,6 @@ bool IsControllingTerminal(int fd) {
 bool InForegroundOf(int fd, pid_t group) {
   pid_t foreground = tcgetpgrp(fd);
   return foreground != -1 && foreground == group;
-}
-
-// Finds a cursor position report, ESC [ row ; column R, in what the
-// terminal sent; anything around it is passed over.
-std::optional<CursorPosition> FindReport(const std::string& input) {
-  for (size_t start = input.find('\x1b'); start != std::string::npos;
-       start = input.find('\x1b', start + 1)) {
-    size_t i = start + 1;
-    if (i >= input.size() || input[i] != '[') continue;
-    int numbers[2] = {0, 0};
-    int count = 0;
-    bool digits = false;
-    for (++i; i < input.size(); ++i) {
-      char c = input[i];
-      if (c >= '0' && c <= '9') {
-        if (numbers[count] < 10000)
-          numbers[count] = numbers[count] * 10 + (c - '0');
-        digits = true;
-      } else if (c == ';' && count == 0 && digits) {
-        count = 1;
-        digits = false;
-      } else {
-        break;
-      }
-    }
-    if (i < input.size() && input[i] == 'R' && count == 1 && digits)
-      return CursorPosition{numbers[0], numbers[1]};
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -141,7 +99,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   // The question goes to the controlling terminal, which must be the one
   // the output shows on, and only from the foreground: reading the answer
   // in the background would stop the program.
-  if (terminal_silent || terminal_fd_ < 0 ||
+  if (question_.given_up() || terminal_fd_ < 0 ||
       !InForegroundOf(terminal_fd_, process_group_))
     return std::nullopt;
   // Which terminal standard output is does not change during the run.
@@ -149,9 +107,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     output_is_controlling_ =
         output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
   if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
-  // A read waits for the answer's first byte at most that long itself.
-  InputModeChange mode(terminal_fd_, 0, kAnswerMilliseconds / 100, true);
-  if (!mode.changed()) return std::nullopt;
+  if (!question_.Prepare(terminal_fd_)) return std::nullopt;
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
@@ -161,19 +117,10 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     FlushOutput();
     WriteAll(terminal_fd_, "\x1b[6n");
   }
-  std::string input;
-  long deadline = MonotonicMilliseconds() + kAnswerMilliseconds;
-  do {
-    char buffer[64];
-    ssize_t got = read(terminal_fd_, buffer, sizeof buffer);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) break;  // nothing within the time, or no terminal
-    input.append(buffer, static_cast<size_t>(got));
-    if (std::optional<CursorPosition> at = FindReport(input)) return at;
-  } while (MonotonicMilliseconds() < deadline);
-  terminal_silent = true;
-  return std::nullopt;
+  return question_.Await();
 }
+
+void PosixPlatform::EndCursorQuestion() { question_.Settle(); }
 
 void PosixPlatform::Report(const std::string& text) {
   FlushOutput();

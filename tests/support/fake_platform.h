@@ -36,6 +36,7 @@ class FakePlatform : public Platform {
   bool input_is_terminal = false;
   bool has_terminal = false;
   int keys_waited = 0;
+  int questions_ended = 0;
 
   std::string CommandTail() override { return command_tail; }
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
@@ -60,6 +61,9 @@ class FakePlatform : public Platform {
   }
   std::optional<ScreenSize> TerminalSize() override { return std::nullopt; }
   std::optional<CursorPosition> QueryCursor() override { return std::nullopt; }
+  void EndCursorQuestion() override { ++questions_ended; }
+  // Every line may start a program, as with COMSPEC set.
+  bool StartsProgram(const CommandRequest&) override { return true; }
   void SetTerminalRestore(std::string) override {}
   void Report(const std::string& text) override { reports.push_back(text); }
   std::optional<std::string> GetEnv(const std::string& name) override;

@@ -8,7 +8,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <fstream>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -58,6 +61,12 @@ int StatusOf(int wait_status) {
       options.program.empty() ? KestranoBinary() : options.program;
   std::vector<std::string> arg_strings = {program};
   arg_strings.insert(arg_strings.end(), args.begin(), args.end());
+  if (!options.then.empty()) {
+    // The shell runs the program, then the text, as a script would.
+    arg_strings.insert(arg_strings.begin(),
+                       {"/bin/sh", "-c", "\"$0\" \"$@\"; " + options.then});
+    program = "/bin/sh";
+  }
   std::vector<char*> argv;
   for (std::string& s : arg_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -97,12 +106,26 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   PtyRunResult result;
   double deadline = MonotonicSeconds() + options.timeout_seconds;
   char buffer[65536];
+  // Answers on their way, each with the time it arrives.
+  std::deque<std::pair<double, std::string>> answers;
+  size_t answered = 0;  // answers sent on their way
+  size_t next_keys = 0;
+  size_t keys_from = 0;  // where the next marker is looked for
   for (;;) {
-    int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
+    double now = MonotonicSeconds();
+    while (!answers.empty() && answers.front().first <= now) {
+      (void)!write(master, answers.front().second.data(),
+                   answers.front().second.size());
+      answers.pop_front();
+    }
+    int wait_ms = static_cast<int>((deadline - now) * 1000);
     if (wait_ms <= 0) {
       result.timed_out = true;
       break;
     }
+    if (!answers.empty())
+      wait_ms = std::min(
+          wait_ms, static_cast<int>((answers.front().first - now) * 1000) + 1);
     struct pollfd ready = {master, POLLIN, 0};
     int n = poll(&ready, 1, wait_ms);
     if (n < 0 && errno == EINTR) continue;
@@ -114,8 +137,20 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
     result.written.append(bytes);
     screen.Feed(bytes);
     std::string replies = screen.TakeReplies();
-    if (options.answer && !replies.empty())
-      (void)!write(master, replies.data(), replies.size());
+    if (options.answer && !replies.empty()) {
+      const std::vector<int>& delays = options.answer_delays_ms;
+      int delay = delays.empty() ? 0 : delays[std::min(answered, delays.size() - 1)];
+      answers.emplace_back(MonotonicSeconds() + delay / 1000.0, replies);
+      ++answered;
+    }
+    while (next_keys < options.keys.size()) {
+      const auto& [marker, keys] = options.keys[next_keys];
+      size_t at = result.written.find(marker, keys_from);
+      if (at == std::string::npos) break;
+      (void)!write(master, keys.data(), keys.size());
+      keys_from = at + marker.size();
+      ++next_keys;
+    }
   }
   if (result.timed_out) kill(pid, SIGKILL);
   int status = 0;
@@ -133,6 +168,18 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   result.status = StatusOf(status);
   result.questions = CountOf(result.written, "\x1b[6n");
   return result;
+}
+
+bool KeysCanBePutBack() {
+  std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
+  int allowed = 1;
+  if (!legacy.is_open() || (legacy >> allowed && allowed == 1)) return true;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("CapEff:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> 21 & 1) != 0;
+  return false;
 }
 
 bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,

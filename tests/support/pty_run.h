@@ -4,6 +4,7 @@
 #define KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct PtyRunOptions {
   // Whether the emulator's answers (cursor position reports) reach the
   // program; without, the terminal seems never to answer.
   bool answer = true;
+  // How long the answers take to reach the program, as over a slow link:
+  // the n-th answer the n-th delay, every later one the last (none: at
+  // once).
+  std::vector<int> answer_delays_ms;
+  // Keys typed on the terminal: each pair's keys as soon as its marker has
+  // come among the output, after the previous pair's marker.
+  std::vector<std::pair<std::string, std::string>> keys;
+  // Shell text run by /bin/sh in the same terminal after the program has
+  // ended (empty: none); the program is then started by that shell.
+  std::string then;
   // Runs the program in a process group of its own, in the background of
   // the terminal.
   bool background = false;
@@ -43,6 +54,11 @@ struct PtyRunResult {
 PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options = {});
+
+// Whether a process may put keys back into its terminal's input (TIOCSTI):
+// Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
+// dev.tty.legacy_tiocsti is 1.
+bool KeysCanBePutBack();
 
 // Reads what comes on the pseudo-terminal `master` onto `output` until
 // `wanted` is among it, or for at most `ms` milliseconds.  Whether it came.

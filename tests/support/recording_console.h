@@ -24,7 +24,7 @@ class RecordingConsole : public Console {
   void PrintTextLine(std::string_view text) override;
   void PrintNumberLine(int16_t number) override;
   void ClearScreen() override { Record("clear"); }
-  void CommandStarting() override {}
+  void CommandStarting(bool) override {}
   void CommandEnded() override {}
 
   // The printed texts alone, joined as a redirected console would show

@@ -1,0 +1,102 @@
+#include "platform/cursor_reply.h"
+
+namespace kestrano {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number of a report, kept from growing without end.
+int AddDigit(int number, char c) {
+  return number < 10000 ? number * 10 + (c - '0') : number;
+}
+
+}  // namespace
+
+size_t CursorReplyScanner::Take(std::string_view bytes) {
+  size_t taken = 0;
+  while (taken < bytes.size() && !report_) TakeByte(bytes[taken++]);
+  return taken;
+}
+
+size_t CursorReplyScanner::NeedAtLeast() const {
+  if (report_) return 0;
+  switch (state_) {
+    case State::kText:
+      return 6;  // ESC [ digit ; digit R
+    case State::kEscape:
+      return 5;
+    case State::kBracket:
+      return 4;
+    case State::kRow:
+      return 3;
+    case State::kSemicolon:
+      return 2;
+    case State::kColumn:
+      return 1;
+  }
+  return 1;
+}
+
+void CursorReplyScanner::GiveUpPending() {
+  typed_ += pending_;
+  pending_.clear();
+  state_ = State::kText;
+}
+
+void CursorReplyScanner::TakeByte(char c) {
+  // An escape always may begin a report, even inside one cut short.
+  if (c == '\x1b') {
+    GiveUpPending();
+    pending_ = c;
+    state_ = State::kEscape;
+    return;
+  }
+  switch (state_) {
+    case State::kText:
+      typed_ += c;
+      return;
+    case State::kEscape:
+      if (c == '[') {
+        pending_ += c;
+        state_ = State::kBracket;
+        row_ = 0;
+        column_ = 0;
+        return;
+      }
+      break;
+    case State::kBracket:
+    case State::kRow:
+      if (IsDigit(c)) {
+        pending_ += c;
+        row_ = AddDigit(row_, c);
+        state_ = State::kRow;
+        return;
+      }
+      if (c == ';' && state_ == State::kRow) {
+        pending_ += c;
+        state_ = State::kSemicolon;
+        return;
+      }
+      break;
+    case State::kSemicolon:
+    case State::kColumn:
+      if (IsDigit(c)) {
+        pending_ += c;
+        column_ = AddDigit(column_, c);
+        state_ = State::kColumn;
+        return;
+      }
+      if (c == 'R' && state_ == State::kColumn) {
+        pending_.clear();
+        state_ = State::kText;
+        report_ = CursorPosition{row_, column_};
+        return;
+      }
+      break;
+  }
+  // Not a report after all (an arrow key, say): all of it was typed.
+  pending_ += c;
+  GiveUpPending();
+}
+
+}  // namespace kestrano

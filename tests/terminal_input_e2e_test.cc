@@ -1,0 +1,200 @@
+// The built program on a pseudo-terminal whose input the user shares with
+// it: keys typed ahead during a run reach whoever reads the terminal next,
+// a cursor position reply over a slow link is never shown or left in the
+// input, a terminal that never answers costs about a second, and the cursor
+// a command leaves is taken over before the next command draws.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/pty_run.h"
+#include "support/temp_board.h"
+#include "support/vterm_screen.h"
+
+namespace kestrano {
+namespace {
+
+// A board of `areas` areas on drive C in `dir`, purge off, the two
+// commands as given.  Returns the options that run kestrano in its root.
+PtyRunOptions MakeBoard(const TempDir& dir, int areas, const std::string& first,
+                        const std::string& second) {
+  dir.Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\n" + first + "\r\n" + second + "\r\n");
+  std::vector<AreaSpec> specs;
+  for (int i = 1; i <= areas; ++i) {
+    std::string name = "A" + std::to_string(i);
+    dir.MakeDirectory("BBS/FILES/" + name);
+    specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\FILES\\" + name, "FILES.LST"});
+  }
+  dir.Write("BBS/MWORK/FAREA.DAT", MakeDatabase(specs));
+  PtyRunOptions options;
+  options.working_directory = dir.path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + dir.path();
+  options.unset.push_back("COMSPEC");
+  return options;
+}
+
+// Shell text, run after the program in the same terminal, that prints
+// "[read:HEX]": the hex of the first `count` bytes a reader of the terminal
+// gets (within a few seconds).
+std::string ReaderOf(int count) {
+  return "printf '[read:'; timeout --foreground 5 head -c " + std::to_string(count) +
+         " | od -An -tx1 | tr -d ' \\n'; printf ']'";
+}
+
+// Shell text that prints "[left:HEX]": whatever waits in the terminal's
+// input, taken without line editing, within half a second.
+const char kLeftInInput[] =
+    "stty -icanon -echo min 0 time 5; printf '[left:'; head -c 64 | od -An -tx1 | "
+    "tr -d ' \\n'; printf ']'; stty sane";
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", c);
+    hex += digits;
+  }
+  return hex;
+}
+
+// The text of every row, one line each.
+std::string ScreenText(const VtermScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.rows(); ++row) text += screen.RowText(row) + "\n";
+  return text;
+}
+
+bool ShowsACursorReply(const std::string& text) {
+  return std::regex_search(text, std::regex("\\[[0-9]+;[0-9]+R"));
+}
+
+TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunOptions options =
+      MakeBoard(dir, 3, "printf '<sleep>'; sleep 0.3; true", "true");
+  // A whole line while the first area's command sleeps, half a line when
+  // the second area's report shows, its end while the third area's
+  // command sleeps (the empty keys only pass the third report).
+  options.keys = {{"<sleep>", "ls -l\n"}, {"Area 2", "ec"}, {"Area 3", ""}, {"<sleep>", "ho x\n"}};
+  options.then = ReaderOf(13);
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.written.find("[read:" + Hex("ls -l\necho x\n") + "]"), std::string::npos)
+      << result.written;
+  // Once keys wait, the cursor is not asked for and is taken to be in the
+  // window's bottom row: what the commands and the echo of the keys wrote
+  // is still there, each report under it.
+  std::string text = ScreenText(screen);
+  size_t at = 0;
+  for (const char* line : {"<sleep>ls -l\n", "Creating FILES.LST for File Area # 2\n",
+                           "Area 2\n", "ec<sleep>\n", "Creating FILES.LST for File Area # 3\n",
+                           "Area 3\n", "<sleep>ho x\n"}) {
+    at = text.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+  }
+  EXPECT_FALSE(ShowsACursorReply(text)) << text;
+}
+
+TEST(TerminalInputTest, KeysTypedWhileAReplyIsOnItsWayArePutBack) {
+  if (!KeysCanBePutBack()) GTEST_SKIP() << "the system lets no keys be put back";
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
+  options.answer_delays_ms = {300};
+  // Typed as the question goes out, so they come before its reply.
+  options.keys = {{"\x1b[6n", "abc\n"}};
+  options.then = ReaderOf(4);
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_NE(result.written.find("[read:" + Hex("abc\n") + "]"), std::string::npos)
+      << result.written;
+  EXPECT_FALSE(ShowsACursorReply(ScreenText(screen)));
+}
+
+TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput) {
+  // Every answer 350 ms late; or the first two at once, so that the wait
+  // is short when the third comes 350 ms late, after it.
+  for (const std::vector<int>& delays : {std::vector<int>{350}, std::vector<int>{0, 0, 350}}) {
+    SCOPED_TRACE(delays.size());
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    // The commands find the terminal as the user had it, with line editing.
+    const std::string check = "stty -a | grep -q -- -icanon && printf RAW; true";
+    PtyRunOptions options = MakeBoard(dir, 2, check, check);
+    options.answer_delays_ms = delays;
+    options.then = kLeftInInput;
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+    std::string text = ScreenText(screen);
+    EXPECT_FALSE(ShowsACursorReply(text)) << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    EXPECT_EQ(text.find("RAW"), std::string::npos) << text;
+    // The banner follows the command line, and each report follows the
+    // one before: a late reply stood for no position.
+    EXPECT_EQ(screen.RowText(4), "Kestrano Version 1.0 by Tamsvold");
+    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(screen.RowText(9), "Area 1");
+    EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
+    EXPECT_EQ(screen.RowText(12), "Area 2");
+    EXPECT_EQ(result.questions, 5);
+  }
+}
+
+TEST(TerminalInputTest, TerminalThatNeverAnswersCostsAboutASecondInAll) {
+  TempDir dir;
+  PtyRunOptions options = MakeBoard(dir, 20, "true", "true");
+  options.then = kLeftInInput;
+  VtermScreen answering(25, 80);
+  double start = MonotonicSeconds();
+  PtyRunResult answered = RunKestranoInPty(answering, {"ALL"}, options);
+  double answered_seconds = MonotonicSeconds() - start;
+  ASSERT_FALSE(answered.timed_out);
+
+  options.answer = false;
+  VtermScreen silent(25, 80);
+  start = MonotonicSeconds();
+  PtyRunResult result = RunKestranoInPty(silent, {"ALL"}, options);
+  double silent_seconds = MonotonicSeconds() - start;
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.questions, 1);
+  // Given about a second, not taken for silent at once.
+  EXPECT_GE(silent_seconds - answered_seconds, 0.6);
+  EXPECT_LT(silent_seconds, answered_seconds + 2.0);
+  EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+  // Taken to stand in the window's bottom row, the run scrolls up from it.
+  EXPECT_EQ(silent.RowText(23), "Area 20");
+  EXPECT_EQ(silent.RowText(25), "");
+}
+
+TEST(TerminalInputTest, CommandAfterOneEndingInTheLastRowStartsInTheRowAbove) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[10;1H");
+  PtyRunOptions options =
+      MakeBoard(dir, 1, "seq 30; printf last; true", "printf second; true");
+  PtyRunResult result = RunKestranoInPty(screen, {"1"}, options);
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  // The window scrolled up once more, as a line end does, and the last
+  // row kept what the first command wrote there.
+  EXPECT_EQ(screen.RowText(22), "29");
+  EXPECT_EQ(screen.RowText(23), "30");
+  EXPECT_EQ(screen.RowText(24), "second");
+  EXPECT_EQ(screen.RowText(25), "last");
+  // At start, before the report, between the two commands.
+  EXPECT_EQ(result.questions, 3);
+}
+
+}  // namespace
+}  // namespace kestrano
