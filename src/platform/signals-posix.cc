@@ -223,6 +223,10 @@ void OnRunEndingSignal(int signal_number) {
     while (waitid(P_PID, child, &info, WEXITED | WNOWAIT) < 0 &&
            errno == EINTR) {
     }
+    // The terminal comes back while the command's group still exists.
+    TakeTerminalBack(child);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
   TakeTerminalBack(child);
   EndBySignal(signal_number);
