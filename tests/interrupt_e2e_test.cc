@@ -448,6 +448,16 @@ class ShellInPty {
   size_t searched_ = 0;
 };
 
+// A command that tells who it and the program are, then reads two lines
+// from the terminal, saying what it got.
+const char kReadingCommand[] =
+    "echo $PPID $$ > PIDS; echo ready; read x; echo \"got:$x\"; echo again; read y; "
+    "echo \"got:$y\"";
+
+std::vector<std::string> InteractiveBash() {
+  return {FindProgram("bash"), "--norc", "--noprofile", "-i"};
+}
+
 class CommandProcessTest : public InterruptTest {
  protected:
   // One area, the first command `first`, the second one writing SECOND.
@@ -469,9 +479,10 @@ class CommandProcessTest : public InterruptTest {
 };
 
 TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
-  // The program in the foreground of its terminal, the command's shell
-  // waiting for a `sleep`: the signal ends both, and the run by the same
-  // signal, with the terminal put back.
+  // The program run from a real shell, in the foreground of its terminal,
+  // the command's shell waiting for a `sleep`: the signal ends both, and
+  // the program by the same signal; the shell has the terminal back.
+  if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
   struct Case {
     const char* name;
     const char* typed;  // nullptr: sent to the program with kill
@@ -484,20 +495,29 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
     std::vector<std::string> sleep = {"sleep", UniqueSleep(++index)};
-    OneArea("sleep " + sleep[1] + "; true");
-    bool sent = false;
-    PtyRun run = RunInPty({"1"}, board_, OwnInterpreter(), [&](int master, pid_t pid) {
-      if (sent || ProcessesRunning(sleep).empty()) return;
-      sent = c.typed != nullptr ? write(master, c.typed, 1) == 1 : kill(pid, c.signal_number) == 0;
-    });
-    ASSERT_FALSE(run.timed_out);
-    ASSERT_TRUE(sent);
-    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number)
-        << "status " << run.status;
+    OneArea("echo $PPID $$ > PIDS; sleep " + sleep[1] + "; true");
+    std::map<std::string, std::string> set = OwnInterpreter();
+    set["K"] = KestranoBinary();
+    ShellInPty shell(InteractiveBash(), board_, set);
+    ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+    shell.Type("\"$K\" 1\n");
+    double deadline = MonotonicSeconds() + 10;
+    while (ProcessesRunning(sleep).empty() && MonotonicSeconds() < deadline)
+      shell.WaitFor("\x01", 0.01);
+    pid_t program = ProgramAndCommand().first;
+    ASSERT_GT(program, 1);
+    if (c.typed != nullptr)
+      shell.Type(c.typed);
+    else
+      ASSERT_EQ(kill(program, c.signal_number), 0);
+    ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+    shell.Type("echo \"status $?\"\n");
+    EXPECT_TRUE(shell.WaitFor("status " + std::to_string(128 + c.signal_number) + "\r\n"))
+        << shell.output();
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
     EXPECT_FALSE(dir_.Exists("c/BBS/AREA/SECOND"));
-    ExpectTerminalRestored(run);
   }
 }
 
@@ -526,16 +546,6 @@ TEST_F(CommandProcessTest, AScriptThatRunsTheProgramWithoutATerminalIsNotSignall
     EXPECT_EQ(result.out, "after " + std::to_string(128 + signal_number) + "\n");
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
   }
-}
-
-// A command that tells who it and the program are, then reads two lines
-// from the terminal, saying what it got.
-const char kReadingCommand[] =
-    "echo $PPID $$ > PIDS; echo ready; read x; echo \"got:$x\"; echo again; read y; "
-    "echo \"got:$y\"";
-
-std::vector<std::string> InteractiveBash() {
-  return {FindProgram("bash"), "--norc", "--noprofile", "-i"};
 }
 
 TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
