@@ -64,8 +64,9 @@ int WaitForCommand(pid_t child);
 
 // Call with the command's wait status once it has ended (or -1 when it
 // never started).  Ends the program when the command ended by SIGINT or
-// SIGQUIT, or when one came from the terminal while no command was
-// running; otherwise the program's own handling is back in force.
+// SIGQUIT, or by SIGHUP on a terminal that has been hung up, or when one
+// came from the terminal while no command was running; otherwise the
+// program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
 // Puts the terminal back and ends the program by `signal_number`.

@@ -25,7 +25,10 @@
 // SIGTERM and SIGHUP end the program in every state; a command still
 // running gets the signal too, in every process of its group (and SIGCONT,
 // should it be stopped), and is waited for.  Nothing else is signalled:
-// the program that started this one may share its process group.
+// the program that started this one may share its process group.  A
+// hangup of the terminal while the command holds it may reach the command
+// alone (a shell that passes no hangup on to its jobs); a command ended by
+// SIGHUP on a terminal that has been hung up ends the run the same way.
 //
 // The terminal.  When the program is in the foreground of its controlling
 // terminal as a command starts, the command's group is made the
