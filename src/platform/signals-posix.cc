@@ -240,16 +240,20 @@ void OnInterrupt(int signal_number, siginfo_t* info, void*) {
   CommandState state = static_cast<CommandState>(command_state);
   if (state == kNoCommand) OnRunEndingSignal(signal_number);
   if (info == nullptr || info->si_code <= 0) return;  // sent by a process
+  // The code it interrupted may be about to look at errno.
+  int saved_errno = errno;
+  bool passed_on = false;
   if (state == kRunning) {
     pid_t child = running_child;
     if (child > 0 && StillRunning(child)) {
       // It came to the program's group, so not to the command's, which
       // gets it now and decides.
       SignalCommand(child, signal_number);
-      return;
+      passed_on = true;
     }
   }
-  interrupt_pending = signal_number;
+  if (!passed_on) interrupt_pending = signal_number;
+  errno = saved_errno;
 }
 
 // A broken pipe: the write that met it fails, and that is all.
