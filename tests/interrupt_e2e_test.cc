@@ -448,11 +448,15 @@ class ShellInPty {
   size_t searched_ = 0;
 };
 
-// A command that tells who it and the program are, then reads two lines
-// from the terminal, saying what it got.
-const char kReadingCommand[] =
-    "echo $PPID $$ > PIDS; echo ready; read x; echo \"got:$x\"; echo again; read y; "
-    "echo \"got:$y\"";
+// A command that tells who it and the program are, and whether it leads a
+// process group of its own that holds the terminal's foreground, then reads
+// two lines from the terminal, saying what it got.
+const char kReadingScript[] =
+    "echo $PPID $$ > PIDS\n"
+    "read -r pid name state parent group session terminal foreground rest < /proc/$$/stat\n"
+    "[ \"$group\" = $$ ] && [ \"$foreground\" = $$ ] && echo 'holds the terminal'\n"
+    "echo ready\n"
+    "read x; echo \"got:$x\"; echo again; read y; echo \"got:$y\"\n";
 
 std::vector<std::string> InteractiveBash() {
   return {FindProgram("bash"), "--norc", "--noprofile", "-i"};
@@ -465,6 +469,11 @@ class CommandProcessTest : public InterruptTest {
     dir_.Write("c/BBS/KESTRANO.CFG",
                ConfigurationText("C:\\BBS", "N", first, "echo second > SECOND"));
     dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"Area 1", "C:\\BBS\\AREA", "L1.TXT"}}));
+  }
+  // One area whose first command runs kReadingScript.
+  void ReadingArea() {
+    dir_.Write("c/BBS/AREA/READ.SH", kReadingScript);
+    OneArea("sh READ.SH");
   }
   // The program's own interpreter, which runs such lines through /bin/sh.
   std::map<std::string, std::string> OwnInterpreter() const {
@@ -553,7 +562,7 @@ TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
   // it reads stops the whole job, the program and its command alike, as
   // the shell reports; fg lets the command read on and the run finish.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
-  OneArea(kReadingCommand);
+  ReadingArea();
   struct Case {
     const char* name;
     std::string line;
@@ -571,7 +580,7 @@ TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
     ShellInPty shell(InteractiveBash(), board_, set);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type(c.line);
-    ASSERT_TRUE(shell.WaitFor("ready")) << shell.output();
+    ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();
     shell.Type("abc\n");
     ASSERT_TRUE(shell.WaitFor("got:abc")) << shell.output();
     ASSERT_TRUE(shell.WaitFor("again")) << shell.output();
@@ -596,13 +605,15 @@ TEST_F(CommandProcessTest, ACommandOfAProgramStartedInTheBackgroundReadsOnceInTh
   // Reading the terminal from the background stops the job, as the shell
   // reports; brought into the foreground, the command gets what is typed.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
-  OneArea(kReadingCommand);
+  ReadingArea();
   std::map<std::string, std::string> set = OwnInterpreter();
   set["K"] = KestranoBinary();
   ShellInPty shell(InteractiveBash(), board_, set);
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
   shell.Type("set -b; \"$K\" 1 &\n");
   ASSERT_TRUE(shell.WaitFor("ready")) << shell.output();
+  // A program in the background hands the terminal to no command.
+  EXPECT_EQ(shell.output().find("holds the terminal"), std::string::npos);
   ASSERT_TRUE(shell.WaitFor("Stopped")) << shell.output();
   shell.Type("fg\n");
   ASSERT_TRUE(shell.WaitFor("fg\r\n") && shell.WaitFor("\r\n")) << shell.output();
@@ -621,7 +632,7 @@ TEST_F(CommandProcessTest, AScriptGoesOnWithTheTerminalAfterTheProgramEndsByASig
   // signal while its command reads the terminal: the script learns how the
   // program ended and reads the terminal itself, which is its own again.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
-  OneArea(kReadingCommand);
+  ReadingArea();
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
@@ -630,7 +641,7 @@ TEST_F(CommandProcessTest, AScriptGoesOnWithTheTerminalAfterTheProgramEndsByASig
     ShellInPty shell(InteractiveBash(), board_, set);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type("sh -c '\"$K\" 1; echo \"after $?\"; read line; echo \"line:$line\"'\n");
-    ASSERT_TRUE(shell.WaitFor("ready")) << shell.output();
+    ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();
     auto [program, command] = ProgramAndCommand();
     ASSERT_GT(program, 1);
     ASSERT_EQ(kill(program, signal_number), 0);
