@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -294,6 +293,19 @@ std::string UniqueSleep(int index) {
   return "37." + std::to_string(getpid()) + std::to_string(index);
 }
 
+// What a file of /proc holds: empty once the process is gone, even while
+// it is read.
+std::string ReadProcFile(const std::string& path) {
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return got < 0 ? std::string() : bytes;
+}
+
 // The live processes whose command line is exactly `words`.
 std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words) {
   std::string wanted;
@@ -303,9 +315,7 @@ std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (cmdline == wanted) found.push_back(static_cast<pid_t>(std::stol(name)));
+    if (ReadProcFile("/proc/" + name + "/cmdline") == wanted) found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;
 }
@@ -316,8 +326,7 @@ struct ProcessState {
   pid_t parent = 0;
 };
 ProcessState StateOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
   size_t end = stat.rfind(')');
   ProcessState result;
   if (end == std::string::npos || end + 4 >= stat.size()) return result;
@@ -351,16 +360,20 @@ bool AllGoneWithin(const std::vector<std::string>& words, double seconds) {
 pid_t SignalGrandparentOf(const std::vector<std::string>& words, int signal_number) {
   pid_t watcher = fork();
   if (watcher != 0) return watcher;
-  double deadline = MonotonicSeconds() + 20;
-  while (MonotonicSeconds() < deadline) {
-    std::vector<pid_t> running = ProcessesRunning(words);
-    if (!running.empty()) {
-      pid_t shell = StateOf(running.front()).parent;
-      pid_t program = StateOf(shell).parent;
-      _exit(program > 1 && kill(program, signal_number) == 0 ? 0 : 2);
+  // This copy of the test program does this and nothing else.
+  try {
+    double deadline = MonotonicSeconds() + 20;
+    while (MonotonicSeconds() < deadline) {
+      std::vector<pid_t> running = ProcessesRunning(words);
+      if (!running.empty()) {
+        pid_t shell = StateOf(running.front()).parent;
+        pid_t program = StateOf(shell).parent;
+        _exit(program > 1 && kill(program, signal_number) == 0 ? 0 : 2);
+      }
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
     }
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
+  } catch (...) {
   }
   _exit(1);
 }
