@@ -431,18 +431,24 @@ class ShellInPty {
         return true;
       }
       int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-      if (wait_ms <= 0) return false;
-      struct pollfd ready = {master_, POLLIN, 0};
-      if (poll(&ready, 1, wait_ms) <= 0) continue;
-      char buffer[4096];
-      ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      std::string_view bytes(buffer, static_cast<size_t>(got));
-      output_.append(bytes);
-      screen_.Feed(bytes);
-      std::string replies = screen_.TakeReplies();
-      if (!replies.empty()) (void)!write(master_, replies.data(), replies.size());
+      if (wait_ms <= 0 || !ReadFor(wait_ms)) return false;
     }
+  }
+
+  // Reads what comes within `ms` milliseconds, if anything, answering the
+  // terminal's questions; false once the terminal is closed.
+  bool ReadFor(int ms) {
+    struct pollfd ready = {master_, POLLIN, 0};
+    if (poll(&ready, 1, ms) <= 0) return true;
+    char buffer[4096];
+    ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    std::string_view bytes(buffer, static_cast<size_t>(got));
+    output_.append(bytes);
+    screen_.Feed(bytes);
+    std::string replies = screen_.TakeReplies();
+    if (!replies.empty()) (void)!write(master_, replies.data(), replies.size());
+    return true;
   }
 
   // The terminal goes away, as when a modem or an ssh link drops.
@@ -527,7 +533,7 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
     shell.Type("\"$K\" 1\n");
     double deadline = MonotonicSeconds() + 10;
     while (ProcessesRunning(sleep).empty() && MonotonicSeconds() < deadline)
-      shell.WaitFor("\x01", 0.01);
+      shell.ReadFor(10);
     pid_t program = ProgramAndCommand().first;
     ASSERT_GT(program, 1);
     if (c.typed != nullptr)
@@ -675,7 +681,7 @@ TEST_F(CommandProcessTest, AHangupWhileTheCommandHoldsTheTerminalEndsTheRun) {
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
   shell.Type(KestranoBinary() + " 1\n");
   double deadline = MonotonicSeconds() + 10;
-  while (!dir_.Exists("c/BBS/AREA/PIDS") && MonotonicSeconds() < deadline) shell.WaitFor("\x01", 0.02);
+  while (!dir_.Exists("c/BBS/AREA/PIDS") && MonotonicSeconds() < deadline) shell.ReadFor(20);
   auto [program, command] = ProgramAndCommand();
   ASSERT_GT(program, 1);
   shell.HangUp();
