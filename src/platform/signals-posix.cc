@@ -314,7 +314,15 @@ void ChildStarted() {
   pid_t self = getpid();
   running_child = self;
   setpgid(0, 0);
-  if (ForegroundGroup() == program_group) GiveTerminalTo(self);
+  if (ForegroundGroup() == program_group) {
+    // From the new group, in the background: SIGTTOU held until the start
+    // mask comes.
+    sigset_t hold;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, nullptr);
+    tcsetpgrp(terminal_fd, self);
+  }
   sigprocmask(SIG_SETMASK, &start_mask, nullptr);
 }
 
