@@ -301,7 +301,8 @@ std::string ReadProcFile(const std::string& path) {
   if (fd < 0) return bytes;
   char buffer[4096];
   ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  while ((got = read(fd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(got));
   close(fd);
   return got < 0 ? std::string() : bytes;
 }
@@ -315,7 +316,8 @@ std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (ReadProcFile("/proc/" + name + "/cmdline") == wanted) found.push_back(static_cast<pid_t>(std::stol(name)));
+    if (ReadProcFile("/proc/" + name + "/cmdline") == wanted)
+      found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;
 }
@@ -390,7 +392,8 @@ class ShellInPty {
     entries["TERM"] = "xterm-256color";
     entries["PS1"] = "$ ";
     entries["HISTFILE"] = "/dev/null";
-    std::vector<std::string> env_strings = ChildEnvironment(entries, {"NO_COLOR", "COMSPEC", "ENV"});
+    std::vector<std::string> env_strings =
+        ChildEnvironment(entries, {"NO_COLOR", "COMSPEC", "ENV"});
     std::vector<char*> envp = NullTerminated(env_strings);
     std::vector<std::string> arg_strings = shell;
     std::vector<char*> argv = NullTerminated(arg_strings);
