@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_signals.h"
 #include "platform/posix_platform.h"
 
 extern char** environ;
@@ -71,6 +72,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
   terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  SetCommandTerminal(terminal_fd_);
   // This process's group never changes once it runs.
   process_group_ = getpgrp();
 }

@@ -71,7 +71,7 @@ std::vector<std::string> SearchPath(const std::string& name,
 // The child of vfork: it borrows the program's memory and stack until its
 // exec, so it only makes system calls, reads what the program prepared, and
 // leaves its pid for the signal handlers and the error of the last exec in
-// `exec_error`.
+// `exec_error`.  It runs in a process group of its own (ChildStarted).
 [[noreturn]] void ExecChild(const char* const* places, size_t count,
                             char* const* argv, char* const* environment,
                             volatile int* exec_error) {
@@ -113,21 +113,13 @@ int StartAndWait(const std::vector<std::string>& places,
     ExecChild(tries.data(), tries.size(), argv.data(), environment, &exec_error);
   // Here the child has either run its exec or ended.
   int error = child < 0 ? errno : exec_error;
+  CommandStarted(error == 0 ? child : -1);
   if (child > 0 && error != 0) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     child = -1;
   }
-  CommandStarted(child);
-  int status = -1;
-  if (child > 0) {
-    while (waitpid(child, &status, 0) < 0) {
-      if (errno != EINTR) {
-        status = -1;
-        break;
-      }
-    }
-  }
+  int status = child > 0 ? WaitForCommand(child) : -1;
   LeaveCommand(status);
   if (child > 0) {
     outcome->started_program = true;
