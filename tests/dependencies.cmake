@@ -10,6 +10,8 @@
 #   KESTRANO_TESTS_FOUND       GoogleTest, pkg-config and libvterm: the suite
 #   KESTRANO_SANITIZERS_FOUND  the compiler's ASan and UBSan: the sanitized suite
 #   KESTRANO_FUZZERS_FOUND     clang and clang++ with libFuzzer: the fuzz runs
+#   KESTRANO_WINDOWS_FOUND     MinGW-w64 and wine: the Windows build and its
+#                              tests under wine
 # Programs a few tests start (strace, man, python3, lintian) are looked for too;
 # without one, those tests say so and are skipped.
 
@@ -19,6 +21,7 @@ option(KESTRANO_REQUIRE_TESTS
 set(KESTRANO_TESTS_FOUND OFF)
 set(KESTRANO_SANITIZERS_FOUND OFF)
 set(KESTRANO_FUZZERS_FOUND OFF)
+set(KESTRANO_WINDOWS_FOUND OFF)
 if(DEFINED BUILD_TESTING AND NOT BUILD_TESTING)
   return()
 endif()
@@ -33,6 +36,7 @@ endif()
 set(suite_missing)
 set(sanitizers_missing)
 set(fuzzers_missing)
+set(windows_missing)
 set(programs_missing)
 
 find_package(GTest QUIET)
@@ -88,6 +92,21 @@ if(nested)
       list(APPEND fuzzers_missing "libFuzzer for clang (libclang-rt-dev)")
     endif()
   endif()
+
+  # The Windows build: the cross compilers of the posix thread model, wine
+  # to run its tests, GoogleTest's sources to build it for them.
+  find_program(KESTRANO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+  if(NOT KESTRANO_MINGW_CXX)
+    list(APPEND windows_missing "MinGW-w64 (g++-mingw-w64-x86-64-posix)")
+  endif()
+  find_program(KESTRANO_WINE_FOUND NAMES wine64 wine
+    PATHS /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin)
+  if(NOT KESTRANO_WINE_FOUND)
+    list(APPEND windows_missing "wine (wine, wine64)")
+  endif()
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    list(APPEND windows_missing "GoogleTest's sources (googletest)")
+  endif()
 endif()
 
 foreach(entry strace:strace man:man-db python3:python3 lintian:lintian)
@@ -117,6 +136,12 @@ else()
       list(APPEND left_out "the fuzz runs are left out, missing ${what}")
     else()
       set(KESTRANO_FUZZERS_FOUND ON)
+    endif()
+    if(windows_missing)
+      string(REPLACE ";" ", " what "${windows_missing}")
+      list(APPEND left_out "the Windows build and its tests are left out, missing ${what}")
+    else()
+      set(KESTRANO_WINDOWS_FOUND ON)
     endif()
   endif()
   if(programs_missing)
