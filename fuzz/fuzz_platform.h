@@ -45,7 +45,7 @@ class FuzzPlatform : public Platform {
   // What was written, each write kept whole so targets can check writes.
   std::deque<std::string> output_writes;
   std::deque<std::string> terminal_writes;
-  std::string restore;
+  TerminalRestore restore;
 
   std::string CommandTail() override { return ""; }
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
@@ -71,10 +71,10 @@ class FuzzPlatform : public Platform {
   }
   std::optional<ScreenSize> TerminalSize() override { return screen_size; }
   std::optional<CursorPosition> QueryCursor() override;
-  void EndCursorQuestion() override {}
+  void SettleConsole() override {}
   bool StartsProgram(const CommandRequest&) override { return true; }
-  void SetTerminalRestore(std::string bytes) override {
-    restore = std::move(bytes);
+  void SetTerminalRestore(const TerminalRestore& what) override {
+    restore = what;
   }
   void Report(const std::string&) override {}
   std::optional<std::string> GetEnv(const std::string& name) override;

@@ -31,7 +31,7 @@ class PtyChild {
       static char name[] = "kestrano";
       static char* argv[] = {name, nullptr};
       {
-        std::unique_ptr<Platform> platform = MakePosixPlatform(1, argv);
+        std::unique_ptr<Platform> platform = MakePlatform(1, argv);
         body(*platform);
       }
       _exit(0);

@@ -29,7 +29,7 @@ bool IsAreaEntry(const char* entry) {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakePosixPlatform(int argc, char** argv) {
+std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
   return std::make_unique<PosixPlatform>(argc, argv);
 }
 

@@ -49,8 +49,8 @@ class PosixPlatform : public Platform {
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
-  void EndCursorQuestion() override;
-  void SetTerminalRestore(std::string bytes) override;
+  void SettleConsole() override;
+  void SetTerminalRestore(const TerminalRestore& restore) override;
   bool StartsProgram(const CommandRequest& request) override;
   void Report(const std::string& text) override;
   std::optional<std::string> GetEnv(const std::string& name) override;

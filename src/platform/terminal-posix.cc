@@ -16,6 +16,7 @@
 #include "platform/posix_platform.h"
 #include "platform/printable_text.h"
 #include "platform/terminal_restore.h"
+#include "platform/terminal_restore_sequence.h"
 
 namespace kestrano {
 namespace {
@@ -120,14 +121,15 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   return question_.Await();
 }
 
-void PosixPlatform::EndCursorQuestion() { question_.Settle(); }
+void PosixPlatform::SettleConsole() { question_.Settle(); }
 
 void PosixPlatform::Report(const std::string& text) {
   FlushOutput();
   WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
 }
 
-void PosixPlatform::SetTerminalRestore(std::string bytes) {
+void PosixPlatform::SetTerminalRestore(const TerminalRestore& restore) {
+  std::string bytes = RestoreSequence(restore);
   // What was written under the old bytes is out before the new ones count.
   FlushOutput();
   static bool registered = false;

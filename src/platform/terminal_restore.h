@@ -5,8 +5,8 @@
 
 namespace kestrano {
 
-// Writes the bytes given to Platform::SetTerminalRestore to the terminal and
-// puts back a saved input mode.  Safe to call from a signal handler, and
+// Writes the bytes for what Platform::SetTerminalRestore names to the
+// terminal and puts back a saved input mode.  Safe to call from a signal handler, and
 // more than once.
 void RestoreTerminal();
 

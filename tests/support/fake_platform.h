@@ -61,10 +61,10 @@ class FakePlatform : public Platform {
   }
   std::optional<ScreenSize> TerminalSize() override { return std::nullopt; }
   std::optional<CursorPosition> QueryCursor() override { return std::nullopt; }
-  void EndCursorQuestion() override { ++questions_ended; }
+  void SettleConsole() override { ++questions_ended; }
   // Every line may start a program, as with COMSPEC set.
   bool StartsProgram(const CommandRequest&) override { return true; }
-  void SetTerminalRestore(std::string) override {}
+  void SetTerminalRestore(const TerminalRestore&) override {}
   void Report(const std::string& text) override { reports.push_back(text); }
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override { ++keys_waited; }
