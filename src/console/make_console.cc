@@ -1,3 +1,4 @@
+#include "console/cell_console.h"
 #include "console/console.h"
 #include "console/redirected_console.h"
 #include "console/terminal_console.h"
@@ -10,6 +11,14 @@ std::unique_ptr<Console> MakeConsole(Platform& platform) {
   // TERM=dumb for no control sequence at all.
   std::optional<std::string> no_color = platform.GetEnv("NO_COLOR");
   bool colour = !no_color || no_color->empty();
+  // A console of cells takes no control sequences, and TERM, when set,
+  // speaks of some other terminal.
+  if (platform.Screen() != nullptr) {
+    if (platform.OutputIsTerminal())
+      return std::make_unique<CellConsole>(platform, *platform.Screen(), colour);
+    return std::make_unique<RedirectedConsole>(
+        platform, platform.HasControllingTerminal(), colour);
+  }
   std::optional<std::string> term = platform.GetEnv("TERM");
   bool dumb = term && *term == "dumb";
   if (platform.OutputIsTerminal() && !dumb)

@@ -1,13 +1,18 @@
 #include "console/redirected_console.h"
 
+#include "console/cell_console.h"
 #include "console/terminal_sequences.h"
+#include "platform/cell_screen.h"
 #include "platform/platform.h"
 
 namespace kestrano {
 
 RedirectedConsole::RedirectedConsole(Platform& platform, bool screen,
                                      bool colour)
-    : platform_(platform), screen_(screen), colour_(colour) {
+    : platform_(platform),
+      screen_(screen),
+      colour_(colour),
+      cells_(screen ? platform.Screen() : nullptr) {
   if (std::optional<ScreenSize> size = platform.TerminalSize();
       size && size->columns >= 1)
     width_ = size->columns;
@@ -17,12 +22,22 @@ void RedirectedConsole::SetColour(int foreground, int background, int border) {
   CheckColour(foreground, background, border);
   foreground_ = foreground;
   background_ = background;
+  if (cells_ != nullptr) {
+    if (colour_) cells_->SetAttribute(CellAttribute(foreground_, background_));
+    return;
+  }
   if (screen_ && colour_)
     platform_.WriteTerminal(ColourSequence(foreground_, background_));
 }
 
 void RedirectedConsole::ClearScreen() {
   if (!screen_) return;
+  if (cells_ != nullptr) {
+    cells_->Clear(colour_ ? CellAttribute(foreground_, background_)
+                          : cells_->StartAttribute());
+    cells_->MoveCursor({1, 1});
+    return;
+  }
   std::string sequence;
   if (colour_) sequence = ColourSequence(foreground_, background_);
   platform_.WriteTerminal(sequence + ClearSequence());

@@ -7,12 +7,14 @@
 
 namespace kestrano {
 
+class CellScreen;
 class Platform;
 
 class RedirectedConsole : public ItemConsole {
  public:
   // With `screen`, colour settings and screen clearing go to the
-  // controlling terminal (colour settings only with `colour` as well).
+  // controlling terminal, or to the platform's cell screen where it has one
+  // (colour settings only with `colour` as well).
   RedirectedConsole(Platform& platform, bool screen, bool colour);
 
   void SetColour(int foreground, int background, int border) override;
@@ -30,6 +32,7 @@ class RedirectedConsole : public ItemConsole {
   Platform& platform_;
   const bool screen_;
   const bool colour_;
+  CellScreen* const cells_;
   int width_ = 80;
   int column_ = 1;  // counted from what has been written, never wrapped
   int foreground_ = 7;

@@ -24,6 +24,8 @@
 
 namespace kestrano {
 
+class CellScreen;
+
 // A file opened for reading only, with no lock, so the board may go on
 // using it.  Closed when destroyed.
 class ReadOnlyFile {
@@ -199,6 +201,11 @@ class Platform {
   // (normal end, fatal stop, an interrupt, a termination or hang-up
   // signal).  The default puts back nothing.
   virtual void SetTerminalRestore(const TerminalRestore& restore) = 0;
+  // The console as a grid of cells written directly, on a system that has
+  // one (cell_screen.h), or null where the console is a terminal that takes
+  // control sequences.  Colour and screen clearing go there also when
+  // standard output is redirected.
+  virtual CellScreen* Screen() { return nullptr; }
 
   // Writes one message line to standard error, "kestrano: " and `text`,
   // after the output gathered so far.  Bytes a terminal would act on are
