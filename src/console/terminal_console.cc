@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "console/terminal_sequences.h"
 #include "platform/platform.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace kestrano {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/code_page_437.h"
+#include "platform/code_page_437.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +50,37 @@ std::array<std::string, 256> MakeGlyphs() {
 }  // namespace
 
 uint32_t Cp437CodePoint(unsigned char byte) { return kCodePoints[byte]; }
+
+std::optional<unsigned char> Cp437ByteOf(uint32_t code_point) {
+  if (code_point < 128) return static_cast<unsigned char>(code_point);
+  for (int byte = 128; byte < 256; ++byte)
+    if (kCodePoints[byte] == code_point) return static_cast<unsigned char>(byte);
+  return std::nullopt;
+}
+
+std::u16string Utf16FromCp437(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    text += static_cast<char16_t>(byte < 128 ? byte : kCodePoints[byte]);
+  }
+  return text;
+}
+
+std::string Cp437FromUtf16(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
+        text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      ++i;  // one character beyond U+FFFF, one '?'
+    std::optional<unsigned char> byte = Cp437ByteOf(unit);
+    bytes += byte ? static_cast<char>(*byte) : '?';
+  }
+  return bytes;
+}
 
 void AppendUtf8(uint32_t code_point, std::string& out) {
   if (code_point < 0x80) {
