@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_platform.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 namespace {

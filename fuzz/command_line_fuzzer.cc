@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "fuzz/fuzz_platform.h"
 #include "run/area_database.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
 
@@ -186,7 +187,7 @@ std::string ModelCommandLineText(std::string tail) {
   tail.erase(0, start);
   size_t end = tail.find_first_of(std::string_view("\r\0", 2));
   if (end != std::string::npos) tail.resize(end);
-  return UpperCase(tail);
+  return AsciiUpperCase(tail);
 }
 
 constexpr uint64_t kLengths[] = {
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     range.first = ToAreaNumber(NumericValue(words[0]));
     range.last = ToAreaNumber(NumericValue(words[1]));
     if (words[1].empty()) range.last = range.first;
-    if (UpperCase(words[0]) == "ALL") {
+    if (AsciiUpperCase(words[0]) == "ALL") {
       if (file.length_fails) throw Failure("length");
       range.first = 1;
       range.last = static_cast<int16_t>(

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_platform.h"
 #include "platform/platform.h"
 #include "run/configuration.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 

@@ -24,7 +24,7 @@
 #include "console/console.h"
 #include "console/item_console.h"
 #include "fuzz/fuzz_platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 namespace {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_platform.h"
-#include "platform/interpreter.h"
+#include "platform/dos_line.h"
+#include "platform/sh_command.h"
 
 namespace kestrano {
 namespace {

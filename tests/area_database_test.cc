@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

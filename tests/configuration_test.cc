@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

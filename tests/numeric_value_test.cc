@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 

@@ -50,6 +50,9 @@ class HostFiles {
   // `path`, absolute, with its symbolic links, "." and ".." resolved;
   // nullopt when it cannot be.
   virtual std::optional<std::string> Canonical(const std::string& path) = 0;
+  // The process's working directory, absolute; nullopt when it cannot be
+  // told (removed, or beyond reach).
+  virtual std::optional<std::string> WorkingDirectory() = 0;
 };
 
 // The host's real file system.

@@ -33,7 +33,15 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
   return std::make_unique<PosixPlatform>(argc, argv);
 }
 
-PosixPlatform::PosixPlatform(int argc, char** argv) {
+PosixPlatform::PosixPlatform(int argc, char** argv)
+    : host_files_(MakeHostFiles()),
+      drives_(Drives::AtStart(*host_files_, std::getenv("KESTRANO_DRIVES"),
+                              &drive_map_warnings_)),
+      builtins_(drives_, *host_files_, [this](const std::string& directory) {
+        // PWD names it, as a shell would keep it for the commands it starts.
+        if (!directory.empty() && directory.front() == '/')
+          SetCommandPwd(directory);
+      }) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_tail_ += ' ';
     command_tail_ += argv[i];
@@ -41,15 +49,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   }
   if (command_tail_.size() > 126) command_tail_.resize(126);
 
-  std::vector<std::string> warnings;
-  drives_ = Drives::FromMap(std::getenv("KESTRANO_DRIVES"), &warnings);
-  for (const std::string& warning : warnings) PosixPlatform::Report(warning);
-  // Without a working directory to go by (removed, or beyond reach), no
-  // drive holds it and the process stays where it is.
-  if (char* cwd = getcwd(nullptr, 0)) {
-    drives_.StartAt(cwd);
-    std::free(cwd);
-  }
+  for (const std::string& warning : drive_map_warnings_)
+    PosixPlatform::Report(warning);
 
   // The commands get the program's environment as it is now; the program
   // never changes its own.  Only PWD is the commands' own, rewritten in

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/builtin_lines.h"
 #include "platform/cursor_question.h"
+#include "platform/dos_line.h"
 #include "platform/drives.h"
-#include "platform/interpreter.h"
+#include "platform/host_files.h"
 #include "platform/platform.h"
 
 namespace kestrano {
@@ -56,20 +58,11 @@ class PosixPlatform : public Platform {
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 
-  Drives& drives() { return drives_; }
-
  private:
   // Sets what the process does on signals (see signals-posix.cc).
   void InstallSignalHandling();
   // Writes what output has been gathered.
   void FlushOutput();
-  // Moves the process into the current drive's current directory, unless
-  // it is there already.  False, with `reason`, when it cannot.
-  bool FollowDrives(std::string* reason);
-  // Why a CD to a DOS path failed, in words, with the host path tried.
-  std::string WhyNotEntered(const std::string& dos_path);
-  // Moves the process into a host directory: 0, or the errno why not.
-  int EnterDirectory(const std::string& host_directory);
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
   void SetCommandPwd(const std::string& directory);
@@ -84,7 +77,10 @@ class PosixPlatform : public Platform {
                       CommandOutcome* outcome, std::string* error);
 
   std::string command_tail_;
+  std::unique_ptr<HostFiles> host_files_;
+  std::vector<std::string> drive_map_warnings_;  // reported at start
   Drives drives_;
+  BuiltinLines builtins_;
   bool output_is_terminal_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, or -1
   pid_t process_group_ = 0;
@@ -95,7 +91,6 @@ class PosixPlatform : public Platform {
   std::string output_;           // gathered for standard output
   std::string terminal_output_;  // and for the controlling terminal
 
-  std::string entered_;  // the host directory last entered, or empty
   // The commands' environment: the entries of the area first (kAreaEntries
   // of them, rewritten for each command of an area and left out for a line
   // of none), then the program's own.

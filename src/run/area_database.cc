@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 
 namespace kestrano {

@@ -1,9 +1,10 @@
+#include "base/ascii.h"
 #include "run/area_step.h"
 
 #include "console/command_handover.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/run_values.h"
 #include "run/stage_marker.h"
 #include "run/text.h"
@@ -28,7 +29,7 @@ char NamedDrive(const std::string& area_path) {
   size_t at = 0;
   while (at < area_path.size() && IsWhiteSpace(area_path[at])) ++at;
   if (area_path.size() - at < 2 || area_path[at + 1] != ':') return 0;
-  char letter = UpperCaseLetter(area_path[at]);
+  char letter = AsciiUpper(area_path[at]);
   return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 

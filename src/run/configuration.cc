@@ -1,10 +1,11 @@
+#include "base/ascii.h"
 #include "run/configuration.h"
 
 #include <memory>
 #include <optional>
 
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 
@@ -73,7 +74,7 @@ Configuration ReadConfiguration(Platform& platform) {
 }
 
 bool PurgeIsOn(const Configuration& configuration) {
-  return UpperCase(configuration.purge_backups) == "Y";
+  return AsciiUpperCase(configuration.purge_backups) == "Y";
 }
 
 }  // namespace kestrano

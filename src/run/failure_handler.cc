@@ -1,7 +1,7 @@
 #include "run/failure_handler.h"
 
 #include "console/console.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/stage_marker.h"
 
 namespace kestrano {

@@ -1,10 +1,11 @@
+#include "base/ascii.h"
 #include "run/numeric_value.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -100,7 +101,7 @@ double DecimalValue(std::string_view text) {
   bool has_exponent = false;
   int64_t exponent = 0;
   if (any_digit && i < text.size() &&
-      (UpperCaseLetter(text[i]) == 'E' || UpperCaseLetter(text[i]) == 'D')) {
+      (AsciiUpper(text[i]) == 'E' || AsciiUpper(text[i]) == 'D')) {
     has_exponent = true;
     number_end = ++i;
     skip();
@@ -153,9 +154,9 @@ double NumericValue(std::string_view word) {
     ++i;
   std::string_view text = word.substr(i);
   if (!text.empty() && text[0] == '&') {
-    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'H')
+    if (text.size() >= 2 && AsciiUpper(text[1]) == 'H')
       return PrefixedValue(text.substr(2), 16);
-    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'O')
+    if (text.size() >= 2 && AsciiUpper(text[1]) == 'O')
       return PrefixedValue(text.substr(2), 8);
     return PrefixedValue(text.substr(1), 8);
   }

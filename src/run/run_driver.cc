@@ -10,7 +10,7 @@
 #include "run/area_step.h"
 #include "run/banner.h"
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/fatal_stop.h"
 #include "run/stage_marker.h"
 #include "run/text.h"

@@ -1,6 +1,6 @@
 #include "run/text.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 
@@ -18,12 +18,6 @@ std::string JoinText(std::initializer_list<std::string_view> parts) {
 
 std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, count);
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = UpperCaseLetter(c);
-  return result;
 }
 
 }  // namespace kestrano

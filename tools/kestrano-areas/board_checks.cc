@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "kestrano-areas/board_checks.h"
 
 #include <limits.h>
@@ -8,10 +9,11 @@
 #include <memory>
 
 #include "console/command_handover.h"
-#include "platform/interpreter.h"
+#include "platform/dos_line.h"
+#include "platform/sh_command.h"
 #include "platform/platform.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 
@@ -52,7 +54,7 @@ bool IsExecutableFile(const std::string& path) {
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
-         UpperCase(text.substr(text.size() - end.size())) == end;
+         AsciiUpperCase(text.substr(text.size() - end.size())) == end;
 }
 
 // Whether `name` is found on `path` as a shell would find it: true or

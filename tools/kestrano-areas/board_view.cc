@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "kestrano-areas/board_view.h"
 
 #include <limits.h>
@@ -9,10 +10,12 @@
 
 #include "console/command_handover.h"
 #include "kestrano-areas/board_checks.h"
-#include "platform/interpreter.h"
+#include "platform/dos_line.h"
+#include "platform/name_lookup.h"
+#include "platform/sh_command.h"
 #include "platform/platform.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -76,7 +79,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
                AreaView& area) {
   std::string drive_command = FirstCharacters(path, 2);
   if (IsDriveChange(drive_command)) {
-    char letter = UpperCaseLetter(drive_command[0]);
+    char letter = AsciiUpper(drive_command[0]);
     if (!drives.Exists(letter)) {
       Flag(area, "no-drive",
            "drive " + DriveText(letter) +
@@ -89,7 +92,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
     Drives::Position before = drives.position();
     drives.ChangeDrive(letter);
     std::optional<std::string> host = drives.HostWorkingDirectory();
-    if (host && Drives::CheckDirectory(*host) != 0) {
+    if (host && drives.CheckDirectory(*host)) {
       drives.set_position(before);
       Flag(area, "no-directory",
            "the current directory of drive " + DriveText(letter) +
@@ -118,7 +121,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
     if (!drives.ChangeDirectory(target)) {
       if (HasDrive(target) && !drives.Exists(target[0])) {
         Flag(area, "no-drive",
-             "drive " + DriveText(UpperCaseLetter(target[0])) +
+             "drive " + DriveText(AsciiUpper(target[0])) +
                  " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                  "; add the drive to KESTRANO_DRIVES");
       } else {
@@ -134,17 +137,17 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
   } else if (parsed.action == LineAction::kShowDirectory && parsed.drive != 0 &&
              !drives.Exists(parsed.drive)) {
     Flag(area, "no-drive",
-         "drive " + DriveText(UpperCaseLetter(parsed.drive)) +
+         "drive " + DriveText(AsciiUpper(parsed.drive)) +
              " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
              "; add the drive to KESTRANO_DRIVES");
     return false;
   }
   // A path that names a drive runs only on that drive.
   std::string named = WithoutLeadingBlanks(path);
-  if (HasDrive(named) && UpperCaseLetter(named[0]) != drives.CurrentDrive()) {
+  if (HasDrive(named) && AsciiUpper(named[0]) != drives.CurrentDrive()) {
     area.directory = false;
     Flag(area, "drive-not-current",
-         "the path names drive " + DriveText(UpperCaseLetter(named[0])) +
+         "the path names drive " + DriveText(AsciiUpper(named[0])) +
              " but starts with white space, so the run makes no drive change"
              " and drive " + DriveText(drives.CurrentDrive()) +
              " stays current; " + kSkips +
@@ -166,13 +169,14 @@ void CheckCommandLine(AreaView& area, const std::string& line,
 }
 
 // The list-file word the commands get, and what is worth saying of it.
-void CheckListFile(AreaView& area, bool comspec_set) {
+void CheckListFile(HostFiles& host, AreaView& area, bool comspec_set) {
   const std::string& name = area.list_file.text;
   area.list_file_argument = name;
   // With COMSPEC the line goes to it exactly as built.
   if (comspec_set || name.empty()) return;
   if (area.host_directory) {
-    std::optional<std::string> found = Drives::FindName(*area.host_directory, name);
+    std::optional<std::string> found =
+        FindName(host, *area.host_directory, name);
     if (found && *found != name) {
       area.list_file_argument = *found;
       Flag(area, "list-file-other-case",
@@ -247,7 +251,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
       configuration.first_command + " " + area.list_file.text;
   area.second_command_line =
       configuration.second_command + " " + area.list_file.text;
-  CheckListFile(area, board.comspec.has_value());
+  CheckListFile(drives.host(), area, board.comspec.has_value());
   CheckCommandLine(area, area.first_command_line, "first",
                    "runs neither command for this area");
   CheckCommandLine(area, area.second_command_line, "second",
