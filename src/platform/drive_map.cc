@@ -1,6 +1,7 @@
 #include "platform/drive_map.h"
 
 #include "base/ascii.h"
+#include "platform/host_path.h"
 #include "platform/printable_text.h"
 
 namespace kestrano {
@@ -15,7 +16,7 @@ std::string EntryFault(const std::string& entry) {
   if (equals != 1 || !IsAsciiLetter(entry[0]))
     return "a single drive letter must come before '='";
   if (equals + 1 == entry.size()) return "no directory after '='";
-  if (entry[2] != '/') return "the directory is not an absolute path";
+  if (!IsAbsoluteHostPath(std::string_view(entry).substr(2))) return "the directory is not an absolute path";
   return "";
 }
 

@@ -4,8 +4,9 @@
 // Entries LETTER=DIRECTORY separated by ';', the letter A to Z in either
 // case, the directory absolute.  Empty entries are skipped.  An entry is
 // malformed, and reported and ignored, when it does not start with one
-// letter and '=', when its directory is empty or does not start with '/',
-// or when its letter has been mapped by an earlier entry.  Nothing is
+// letter and '=', when its directory is empty or not an absolute host
+// path (IsAbsoluteHostPath: "/srv/bbs", on Windows "D:\DOSBOX\C"), or
+// when its letter has been mapped by an earlier entry.  Nothing is
 // trimmed.  When no entry is usable, drive C is "/".
 #ifndef KESTRANO_PLATFORM_DRIVE_MAP_H_
 #define KESTRANO_PLATFORM_DRIVE_MAP_H_

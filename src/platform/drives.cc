@@ -37,7 +37,7 @@ void Drives::StartAt(const std::string& host_working_directory) {
   // A directory that cannot be resolved is compared as given.
   std::string cwd = host_->Canonical(host_working_directory)
                         .value_or(host_working_directory);
-  if (cwd.empty() || cwd[0] != '/') return;
+  if (!IsAbsoluteHostPath(cwd)) return;
   const Drive* holder = nullptr;
   size_t held_length = 0;
   for (const auto& [letter, drive] : drives_) {
@@ -139,14 +139,13 @@ std::optional<std::string> Drives::ResolveAsWritten(
 std::optional<std::string> Drives::AbsoluteHostPath(
     const std::string& dos_path) const {
   std::optional<std::string> host_path = Resolve(dos_path);
-  if (!host_path || (!host_path->empty() && host_path->front() == '/'))
-    return host_path;
+  if (!host_path || IsAbsoluteHostPath(*host_path)) return host_path;
   // Relative to where the process is, while no drive holds that.
   std::optional<std::string> directory = host_->WorkingDirectory();
   if (!directory) return host_path;
   if (host_path->empty() || *host_path == ".") return *directory;
   if (host_path->compare(0, 2, "./") == 0) host_path->erase(0, 2);
-  return (*directory == "/" ? "" : *directory) + "/" + *host_path;
+  return JoinHostPath(*directory, *host_path);
 }
 
 bool Drives::ChangeDrive(char letter) {

@@ -4,7 +4,7 @@ namespace kestrano {
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
   if (directory == ".") return name;
-  if (directory == "/") return "/" + name;
+  if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
 }
 

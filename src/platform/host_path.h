@@ -5,6 +5,7 @@
 #define KESTRANO_PLATFORM_HOST_PATH_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrano {
@@ -15,6 +16,10 @@ std::string JoinHostPath(const std::string& directory, const std::string& name);
 // The names one below the other from `base`.
 std::string JoinHostPath(const std::string& base,
                          const std::vector<std::string>& names);
+
+// Whether a host path is absolute on this system ("/srv/bbs" on POSIX,
+// "D:\DOSBOX\C" on Windows); one file for each system says.
+bool IsAbsoluteHostPath(std::string_view path);
 
 }  // namespace kestrano
 

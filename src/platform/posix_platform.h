@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/area_entries.h"
 #include "platform/builtin_lines.h"
 #include "platform/cursor_question.h"
 #include "platform/dos_line.h"
@@ -17,13 +18,6 @@
 #include "platform/platform.h"
 
 namespace kestrano {
-
-// What a command of an area finds in its environment besides the program's
-// own: the area's number, name, DOS path and list-file name.
-inline constexpr size_t kAreaEntries = 4;
-inline constexpr const char* kAreaEntryNames[kAreaEntries] = {
-    "KESTRANO_AREA", "KESTRANO_AREA_NAME", "KESTRANO_AREA_PATH",
-    "KESTRANO_LIST_FILE"};
 
 class PosixPlatform : public Platform {
  public:

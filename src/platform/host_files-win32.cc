@@ -1,0 +1,91 @@
+// The host's file system through Win32's wide-character calls.  Host paths
+// are code page 437 text with '/' between names (win32_text.h).
+#include <windows.h>
+
+#include "platform/host_files.h"
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
+
+namespace kestrano {
+namespace {
+
+class Win32HostFiles : public HostFiles {
+ public:
+  HostKind KindOf(const std::string& path) override {
+    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+      return LastError() == std::errc::no_such_file_or_directory
+                 ? HostKind::kMissing
+                 : HostKind::kUnreachable;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return HostKind::kDirectory;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return HostKind::kLink;
+    return HostKind::kFile;
+  }
+
+  std::optional<std::vector<std::string>> List(
+      const std::string& directory) override {
+    std::wstring pattern = WidePath(directory);
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<std::string> names;
+    do {
+      std::wstring_view name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+  size_t LongestName() const override { return MAX_PATH - 1; }
+
+  std::error_code CheckEnter(const std::string& directory) override {
+    DWORD attributes = GetFileAttributesW(WidePath(directory).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::make_error_code(std::errc::not_a_directory);
+    return {};
+  }
+
+  std::error_code Enter(const std::string& directory) override {
+    if (std::error_code error = CheckEnter(directory)) return error;
+    if (!SetCurrentDirectoryW(WidePath(directory).c_str())) return LastError();
+    return {};
+  }
+
+  std::error_code Delete(const std::string& path) override {
+    if (!DeleteFileW(WidePath(path).c_str())) return LastError();
+    return {};
+  }
+
+  std::optional<std::string> Canonical(const std::string& path) override {
+    std::wstring wide = WidePath(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return std::nullopt;
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (size == 0 || size >= full.size()) return std::nullopt;
+    full.resize(size);
+    return HostPathOf(full);
+  }
+
+  std::optional<std::string> WorkingDirectory() override {
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return std::nullopt;
+    std::wstring directory(size, L'\0');
+    size = GetCurrentDirectoryW(size, directory.data());
+    if (size == 0 || size >= directory.size()) return std::nullopt;
+    directory.resize(size);
+    return HostPathOf(directory);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<HostFiles> MakeHostFiles() {
+  return std::make_unique<Win32HostFiles>();
+}
+
+}  // namespace kestrano

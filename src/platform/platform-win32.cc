@@ -1,0 +1,177 @@
+// The platform's start on Windows: command tail, drives, the console; the
+// environment, output and reports.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/command_tail.h"
+#include "platform/printable_text.h"
+#include "platform/win32_platform.h"
+#include "platform/win32_text.h"
+
+namespace kestrano {
+namespace {
+
+// The drive map the run works with: KESTRANO_DRIVES with '/' between
+// names, as the shared code writes host paths; without it, the real
+// drives, each letter its own root.
+std::string DriveMapText() {
+  std::optional<std::string> map;
+  DWORD size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", nullptr, 0);
+  if (size > 0) {
+    std::wstring value(size, L'\0');
+    size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", value.data(), size);
+    value.resize(size);
+    map = HostPathOf(value);
+  }
+  if (map && !map->empty()) return *map;
+  std::string text;
+  DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    if (!(drives & (1u << i))) continue;
+    char letter = static_cast<char>('A' + i);
+    text += std::string(1, letter) + "=" + letter + ":/;";
+  }
+  return text;
+}
+
+// CONOUT$, the console's screen buffer, whatever standard output is.
+HANDLE OpenConsoleOutput() {
+  return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     0, nullptr);
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetConsoleMode(handle, &mode);
+}
+
+constexpr size_t kOutputGathered = 16384;
+
+}  // namespace
+
+std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
+  return std::make_unique<Win32Platform>(argc, argv);
+}
+
+Win32Platform::Win32Platform(int argc, char** argv)
+    : host_files_(MakeHostFiles()),
+      drives_(Drives::AtStart(*host_files_, DriveMapText().c_str(),
+                              &drive_map_warnings_)),
+      builtins_(drives_, *host_files_, [](const std::string&) {}) {
+  // The process's own words are taken from its command line as DOS gave
+  // it; words a caller chose (none, or a few of its own) are joined with
+  // one blank each, as on other systems.
+  if (argc > 1 && argv == __argv) {
+    command_tail_ = CommandTailOf(std::u16string_view(
+        reinterpret_cast<const char16_t*>(GetCommandLineW())));
+  } else {
+    for (int i = 1; i < argc && command_tail_.size() < kCommandTailLimit; ++i) {
+      if (i > 1) command_tail_ += ' ';
+      command_tail_ += argv[i];
+    }
+    if (command_tail_.size() > kCommandTailLimit)
+      command_tail_.resize(kCommandTailLimit);
+  }
+  InstallControlCHandler();
+  output_is_console_ = IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+  console_output_ = OpenConsoleOutput();
+  if (IsConsole(console_output_)) {
+    screen_ = MakeConsoleScreen(console_output_);
+  } else if (console_output_ != INVALID_HANDLE_VALUE) {
+    CloseHandle(console_output_);
+    console_output_ = INVALID_HANDLE_VALUE;
+  }
+  // Standard output on a console of its own (not CONOUT$) is written as
+  // the byte stream it then is.
+  if (!screen_) output_is_console_ = false;
+  for (const std::string& warning : drive_map_warnings_) Report(warning);
+}
+
+Win32Platform::~Win32Platform() {
+  FlushOutput();
+  PutConsoleBack();
+  screen_.reset();
+  if (console_output_ != INVALID_HANDLE_VALUE) CloseHandle(console_output_);
+}
+
+bool Win32Platform::InputIsTerminal() {
+  return IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+std::optional<std::string> Win32Platform::GetEnv(const std::string& name) {
+  // Windows finds names case-blind: ComSpec is COMSPEC.
+  std::wstring wide = Wide(name);
+  DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+  if (size == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
+  }
+  std::wstring value(size, L'\0');
+  size = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+  value.resize(size);
+  return Narrow(value);
+}
+
+void Win32Platform::WriteOutput(std::string_view bytes) {
+  output_.append(bytes);
+  if (output_.size() >= kOutputGathered) FlushOutput();
+  if (ControlCNoted()) StopOnControlC();
+}
+
+void Win32Platform::FlushOutput() {
+  if (output_.empty()) return;
+  WriteHandle(GetStdHandle(STD_OUTPUT_HANDLE), output_);
+  output_.clear();
+}
+
+void Win32Platform::WriteHandle(HANDLE handle, std::string_view bytes) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  if (IsConsole(handle)) {
+    std::wstring text = Wide(bytes);
+    DWORD written;
+    WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()),
+                  &written, nullptr);
+    return;
+  }
+  // A refused write is ignored.
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
+                   &written, nullptr) ||
+        written == 0)
+      return;
+    bytes.remove_prefix(written);
+  }
+}
+
+void Win32Platform::Report(const std::string& text) {
+  FlushOutput();
+  WriteHandle(GetStdHandle(STD_ERROR_HANDLE),
+              "kestrano: " + PrintableText(text) + "\r\n");
+}
+
+std::optional<ScreenSize> Win32Platform::TerminalSize() {
+  if (!screen_) return std::nullopt;
+  return screen_->WindowSize();
+}
+
+std::optional<CursorPosition> Win32Platform::QueryCursor() {
+  if (!screen_) return std::nullopt;
+  return screen_->Cursor();
+}
+
+void Win32Platform::PutConsoleBack() {
+  if (screen_ && restore_.show_cursor) screen_->ShowCursor(true);
+  restore_ = {};
+}
+
+void Win32Platform::StopOnControlC() {
+  FlushOutput();
+  PutConsoleBack();
+  ExitProcess(kControlCExit);
+}
+
+}  // namespace kestrano

@@ -1,0 +1,148 @@
+// The command interpreter on Windows.  Drive changes and CD lines are
+// carried out here, on the drives the program keeps (builtin_lines.h);
+// every other line goes to the interpreter COMSPEC names, or the system's
+// cmd.exe, with /C and the line (cmd_command.h).  Each command gets the
+// current directory of every drive in the hidden "=X:" entries of its
+// environment, as cmd.exe keeps them, and runs in the current drive's.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "platform/area_entries.h"
+#include "platform/cmd_command.h"
+#include "platform/win32_error.h"
+#include "platform/win32_platform.h"
+#include "platform/win32_text.h"
+
+namespace kestrano {
+namespace {
+
+bool Fail(const std::string& text, std::string* error) {
+  *error = text;
+  return false;
+}
+
+// The name of an environment entry ("=C:" for "=C:=C:\BBS"), in upper
+// case, for comparing as Windows compares names.
+std::wstring EntryName(std::wstring_view entry) {
+  size_t equals = entry.find(L'=', 1);
+  std::wstring name(entry.substr(0, equals));
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  return name;
+}
+
+}  // namespace
+
+bool Win32Platform::StartsProgram(const CommandRequest& request) {
+  return !IsBuiltinLine(ParseLine(request.line, request.literal_from).action);
+}
+
+bool Win32Platform::RunCommand(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  *outcome = CommandOutcome{};
+  // What the program wrote comes before anything the line shows.
+  FlushOutput();
+  if (ControlCNoted()) StopOnControlC();
+  ParsedLine parsed = ParseLine(request.line, request.literal_from);
+  if (IsBuiltinLine(parsed.action)) return builtins_.Run(parsed, outcome, error);
+  bool handed_over = RunInterpreter(request, outcome, error);
+  // A Ctrl-C went to the command and to this program alike: once the
+  // command has ended, the run stops.
+  if (ControlCNoted()) StopOnControlC();
+  return handed_over;
+}
+
+std::wstring Win32Platform::Interpreter() {
+  DWORD size = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);
+  if (size > 1) {
+    std::wstring value(size, L'\0');
+    size = GetEnvironmentVariableW(L"COMSPEC", value.data(), size);
+    value.resize(size);
+    if (!value.empty()) return value;
+  }
+  std::wstring system(MAX_PATH, L'\0');
+  size = GetSystemDirectoryW(system.data(), MAX_PATH);
+  system.resize(size < MAX_PATH ? size : 0);
+  return system + L"\\cmd.exe";
+}
+
+std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area) {
+  // The drives' current directories first, as cmd.exe keeps them; then
+  // the area's entries; then the program's own environment without the
+  // names given here.
+  std::vector<std::wstring> entries;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!drives_.Exists(letter)) continue;
+    std::optional<std::string> directory =
+        letter == drives_.CurrentDrive()
+            ? host_files_->WorkingDirectory()
+            : drives_.AbsoluteHostPath(std::string(1, letter) + ":");
+    if (!directory) continue;
+    entries.push_back(std::wstring(L"=") + static_cast<wchar_t>(letter) +
+                      L":=" + WidePath(*directory));
+  }
+  if (area != nullptr) {
+    const std::string values[kAreaEntries] = {std::to_string(area->number),
+                                              area->name, area->path,
+                                              area->list_file};
+    for (size_t i = 0; i < kAreaEntries; ++i)
+      entries.push_back(Wide(kAreaEntryNames[i]) + L"=" + Wide(values[i]));
+  }
+  std::vector<std::wstring> given;
+  for (const std::wstring& entry : entries) given.push_back(EntryName(entry));
+  std::vector<std::wstring> names_of_areas;
+  for (const char* name : kAreaEntryNames) names_of_areas.push_back(Wide(name));
+
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  if (wchar_t* own = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = own; *entry != L'\0';
+         entry += std::wcslen(entry) + 1) {
+      std::wstring name = EntryName(entry);
+      // A command sees only its own area's entries.
+      if (std::find(given.begin(), given.end(), name) != given.end() ||
+          std::find(names_of_areas.begin(), names_of_areas.end(), name) !=
+              names_of_areas.end())
+        continue;
+      block += entry;
+      block += L'\0';
+    }
+    FreeEnvironmentStringsW(own);
+  }
+  block += L'\0';
+  return block;
+}
+
+bool Win32Platform::RunInterpreter(const CommandRequest& request,
+                                   CommandOutcome* outcome,
+                                   std::string* error) {
+  std::wstring interpreter = Interpreter();
+  CmdCommandLine command =
+      BuildCmdCommandLine(Narrow(interpreter), request.line, request.literal_from);
+  if (!command.built) return Fail(command.refusal, error);
+  std::wstring command_line = Wide(command.text);
+  std::wstring environment = CommandEnvironment(request.area);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr,
+                      nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(), nullptr, &startup, &process))
+    return Fail("command interpreter cannot be started: " +
+                    Narrow(interpreter) + " (" + LastError().message() + ")",
+                error);
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  outcome->started_program = true;
+  outcome->exit_status = static_cast<int>(code);
+  return true;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,102 @@
+// The real platform on Windows.  Its parts live in the *-win32.cc files
+// beside this header, one concern each, as the POSIX ones do.
+#ifndef KESTRANO_PLATFORM_WIN32_PLATFORM_H_
+#define KESTRANO_PLATFORM_WIN32_PLATFORM_H_
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/builtin_lines.h"
+#include "platform/cell_screen.h"
+#include "platform/dos_line.h"
+#include "platform/drives.h"
+#include "platform/host_files.h"
+#include "platform/platform.h"
+
+namespace kestrano {
+
+// How a program ended by Ctrl-C ends (STATUS_CONTROL_C_EXIT).
+inline constexpr DWORD kControlCExit = 0xC000013A;
+
+// The console's screen buffer (CONOUT$) as cells; positions relative to its
+// visible window.  Made by console-win32.cc.
+std::unique_ptr<CellScreen> MakeConsoleScreen(HANDLE console_output);
+
+// Ctrl-C and Ctrl-Break on the console (ctrl_c-win32.cc): the handler only
+// notes them; the running command gets them from the shared console.
+void InstallControlCHandler();
+bool ControlCNoted();
+
+class Win32Platform : public Platform {
+ public:
+  // `argv` is main's, or words of the caller's own.
+  Win32Platform(int argc, char** argv);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  std::string CommandTail() override { return command_tail_; }
+  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
+                                               std::string* error) override;
+  bool IsDirectory(const std::string& dos_path) override;
+  std::optional<std::string> HostPath(const std::string& dos_path) override;
+  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
+                  std::string* error) override;
+  char CurrentDrive() override { return drives_.CurrentDrive(); }
+  bool StartsProgram(const CommandRequest& request) override;
+  bool OutputIsTerminal() override { return output_is_console_; }
+  bool InputIsTerminal() override;
+  bool HasControllingTerminal() override { return screen_ != nullptr; }
+  // Output is gathered and written before anything else can show: before
+  // each command line, before a report and the key prompt, at the end, and
+  // whenever much has come together.
+  void WriteOutput(std::string_view bytes) override;
+  // There is no terminal that takes control sequences: the console is
+  // written as cells (Screen).
+  void WriteTerminal(std::string_view) override {}
+  std::optional<ScreenSize> TerminalSize() override;
+  std::optional<CursorPosition> QueryCursor() override;
+  void SettleConsole() override {}
+  void SetTerminalRestore(const TerminalRestore& restore) override {
+    restore_ = restore;
+  }
+  CellScreen* Screen() override { return screen_.get(); }
+  void Report(const std::string& text) override;
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  void WaitForKey() override;
+
+ private:
+  void FlushOutput();
+  // Writes bytes to a standard handle: as UTF-16 through the CP437 table
+  // to a console, else the bytes as they are.
+  static void WriteHandle(HANDLE handle, std::string_view bytes);
+  // After a Ctrl-C has been noted: the output so far written, the console
+  // put back, and the end with the status of a program stopped by Ctrl-C.
+  void StopOnControlC();
+  void PutConsoleBack();
+  // The interpreter COMSPEC names, or the system's cmd.exe.
+  std::wstring Interpreter();
+  // The environment block for a command of `area` (null: of none).
+  std::wstring CommandEnvironment(const AreaFacts* area);
+  bool RunInterpreter(const CommandRequest& request, CommandOutcome* outcome,
+                      std::string* error);
+
+  std::string command_tail_;
+  std::unique_ptr<HostFiles> host_files_;
+  std::vector<std::string> drive_map_warnings_;  // reported at start
+  Drives drives_;
+  BuiltinLines builtins_;
+  HANDLE console_output_ = INVALID_HANDLE_VALUE;  // CONOUT$, when there is one
+  std::unique_ptr<CellScreen> screen_;
+  bool output_is_console_ = false;
+  TerminalRestore restore_;
+  std::string output_;  // gathered for standard output
+};
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_PLATFORM_WIN32_PLATFORM_H_

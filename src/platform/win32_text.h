@@ -1,0 +1,44 @@
+// Text at the edge to Win32: the program's text is code page 437 bytes,
+// Win32's is UTF-16; host paths get the separators and the drive roots
+// Win32 reads them by.
+#ifndef KESTRANO_PLATFORM_WIN32_TEXT_H_
+#define KESTRANO_PLATFORM_WIN32_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/code_page_437.h"
+
+namespace kestrano {
+
+inline std::wstring Wide(std::string_view bytes) {
+  std::u16string text = Utf16FromCp437(bytes);
+  return std::wstring(text.begin(), text.end());
+}
+
+inline std::string Narrow(std::wstring_view text) {
+  return Cp437FromUtf16(std::u16string(text.begin(), text.end()));
+}
+
+// A host path for Win32 calls, '\' between names.  A drive's root given
+// as "X:" alone is "X:\": the shared code never means the other drive's
+// working directory, which "X:" would be to Win32.
+inline std::wstring WidePath(std::string_view host_path) {
+  std::wstring path = Wide(host_path);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  if (path.size() == 2 && path[1] == L':') path += L'\\';
+  return path;
+}
+
+// A path from Win32 in the shared code's form: '/' between names.
+inline std::string HostPathOf(std::wstring_view path) {
+  std::string host = Narrow(path);
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  return host;
+}
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_PLATFORM_WIN32_TEXT_H_

@@ -1,0 +1,34 @@
+// Host paths on Windows: which are absolute, and what the drive map makes
+// of a board kept in a DOSBox folder.
+#include <gtest/gtest.h>
+
+#include "platform/drive_map.h"
+#include "platform/host_path.h"
+
+namespace kestrano {
+namespace {
+
+TEST(WindowsHostPathTest, AbsoluteWithADriveAndSeparatorOrAShare) {
+  const struct {
+    const char* path;
+    bool absolute;
+  } cases[] = {{"D:\\DOSBOX\\C", true}, {"d:/dosbox", true},  {"C:\\", true},
+               {"\\\\SERVER\\BBS", true}, {"C:", false},      {"C:BBS", false},
+               {"\\BBS", false},        {"/srv/bbs", false}, {"BBS", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(IsAbsoluteHostPath(c.path), c.absolute) << c.path;
+}
+
+TEST(WindowsHostPathTest, DriveMapOfADosBoxFolder) {
+  std::vector<std::string> warnings;
+  DriveMap map = ParseDriveMap("C=D:/DOSBOX/C;E=E:/;F=/srv", &warnings);
+  EXPECT_EQ(map.roots.at('C'), "D:/DOSBOX/C");
+  EXPECT_EQ(map.roots.at('E'), "E:");
+  EXPECT_EQ(map.roots.count('F'), 0u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("not an absolute path"), std::string::npos);
+  EXPECT_EQ(JoinHostPath(map.roots.at('E'), "BBS"), "E:/BBS");
+}
+
+}  // namespace
+}  // namespace kestrano
