@@ -101,7 +101,9 @@ if(nested)
   endif()
   find_program(KESTRANO_WINE_FOUND NAMES wine64 wine
     PATHS /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin)
-  if(NOT KESTRANO_WINE_FOUND)
+  find_program(KESTRANO_WINESERVER_FOUND NAMES wineserver64 wineserver
+    PATHS /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin)
+  if(NOT KESTRANO_WINE_FOUND OR NOT KESTRANO_WINESERVER_FOUND)
     list(APPEND windows_missing "wine (wine, wine64)")
   endif()
   if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)

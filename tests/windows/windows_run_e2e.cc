@@ -1,0 +1,108 @@
+// kestrano.exe under wine: a board on a wine drive letter, real cmd.exe
+// commands, and the same output as the Linux build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/board.h"
+#include "support/demo_board.h"
+#include "windows/wine_run.h"
+
+namespace kestrano {
+namespace {
+
+// Every file below `root`, relative, in order; `leave_out` names are not
+// listed.
+std::set<std::string> Files(const std::string& root, const std::string& leave_out) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.path().filename() != leave_out)
+      files.insert(std::filesystem::relative(entry.path(), root).string());
+  return files;
+}
+
+// Two commands that print nothing and succeed on both systems.
+const char kSilentConfiguration[] = "C:\\BBS\r\nY\r\necho off >nul\r\necho on >nul\r\n";
+
+TEST(WindowsRunTest, DemoBoardRedirectedGivesTheLinuxBuildsBytes) {
+  TempDir linux_board;
+  CopyDemoBoard(linux_board);
+  linux_board.Write("BBS/KESTRANO.CFG", kSilentConfiguration);
+  RunResult on_linux = RunKestrano({"ALL"}, OnBoard(linux_board.path()));
+
+  WineDrive drive('K');
+  CopyDemoBoard(drive.dir());
+  drive.dir().Write("BBS/KESTRANO.CFG", kSilentConfiguration);
+  RunOptions options;
+  options.working_directory = drive.dir().path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  options.unset = {"COMSPEC"};
+  RunResult on_windows = RunKestranoExe({"ALL"}, options);
+
+  EXPECT_EQ(on_windows.out, on_linux.out) << on_windows.err;
+  EXPECT_EQ(on_windows.status, on_linux.status) << on_windows.err;
+  EXPECT_NE(on_windows.out.find("Creating R&D.LST for File Area # 8 \r\n"),
+            std::string::npos);
+  // The same backup lists deleted, the same files left; the Linux shell's
+  // echo wrote its nothing to a file called nul.
+  EXPECT_EQ(Files(drive.dir().path(), "nul"), Files(linux_board.path(), "nul"));
+}
+
+TEST(WindowsRunTest, ListFileNamesReachTheCommandAsWritten) {
+  const std::string names[] = {"A B.LST", "R&D.LST", "X^Y.LST", "%PATH%.LST",
+                               "(1).LST", "50%.LST", "A&B ^%OS%!.LST"};
+  WineDrive drive('L');
+  std::vector<AreaSpec> areas;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::string directory = "AREA" + std::to_string(i + 1);
+    drive.dir().MakeDirectory(directory);
+    areas.push_back({"Area", "C:\\" + directory, names[i]});
+  }
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+  // cmd.exe makes an empty file of exactly the name it was given.
+  drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::string directory = "AREA" + std::to_string(i + 1);
+    EXPECT_EQ(Files(drive.dir().path() + "/" + directory, ""),
+              std::set<std::string>{names[i]})
+        << names[i];
+  }
+}
+
+TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
+  WineDrive drive('M');
+  drive.dir().Write("AREA2/FILES.BK$", "backup\r\n");
+  drive.dir().Write("AREA2/FAIL.FLG", "");
+  drive.dir().Write("AREA3/FILES.BK$", "backup\r\n");
+  drive.dir().Write("MWORK/FAREA.DAT",
+                    MakeDatabase({{"Gone", "C:\\AREA1", "ONE.LST"},
+                                  {"Failing", "C:\\AREA2", "TWO.LST"},
+                                  {"Fine", "C:\\AREA3", "THREE.LST"}}));
+  // The first command fails where FAIL.FLG is; rem takes the name.
+  drive.dir().Write("KESTRANO.CFG",
+                    "C:\\\r\nY\r\nif exist FAIL.FLG exit /b 3 & rem\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  // The list-file name of area 1 is not read yet when its directory fails.
+  EXPECT_NE(run.out.find("File Not Found - \r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("area 1: no such directory: C:\\AREA1"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("area 2: FILES.BK$ kept: the first command ended with status 3"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(drive.dir().Exists("AREA2/FILES.BK$"));
+  EXPECT_FALSE(drive.dir().Exists("AREA3/FILES.BK$"));
+}
+
+}  // namespace
+}  // namespace kestrano
