@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/input_mode.h"
+#include "platform/posix_input_mode.h"
 #include "platform/posix_platform.h"
 
 namespace kestrano {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_signals.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/builtin_lines.h"
-#include "platform/cursor_question.h"
+#include "platform/posix_cursor_question.h"
 #include "platform/dos_line.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"

@@ -86,9 +86,9 @@
 
 #include <cerrno>
 
-#include "platform/command_signals.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
-#include "platform/terminal_restore.h"
+#include "platform/posix_terminal_restore.h"
 
 namespace kestrano {
 namespace {

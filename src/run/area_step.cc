@@ -1,7 +1,7 @@
 #include "base/ascii.h"
 #include "run/area_step.h"
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "base/failure.h"

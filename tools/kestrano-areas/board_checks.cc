@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
 #include "platform/platform.h"

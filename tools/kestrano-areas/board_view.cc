@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "kestrano-areas/board_checks.h"
 #include "platform/dos_line.h"
 #include "platform/name_lookup.h"

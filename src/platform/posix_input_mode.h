@@ -1,7 +1,7 @@
 // A terminal's input mode changed for a moment (for a cursor position
 // report or a key), and put back on every exit the program can catch.
-#ifndef KESTRANO_PLATFORM_INPUT_MODE_H_
-#define KESTRANO_PLATFORM_INPUT_MODE_H_
+#ifndef KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_
+#define KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_
 
 namespace kestrano {
 
@@ -40,4 +40,4 @@ void RestoreInputMode();
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_INPUT_MODE_H_
+#endif  // KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_

@@ -1,4 +1,4 @@
-#include "platform/cursor_question.h"
+#include "platform/posix_cursor_question.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

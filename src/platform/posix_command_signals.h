@@ -22,8 +22,8 @@
 //   CommandStarted(started ? child : -1);   // before a failed child is reaped
 //   int status = started ? WaitForCommand(child) : -1;
 //   LeaveCommand(status);
-#ifndef KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
-#define KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
+#ifndef KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_
+#define KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_
 
 #include <signal.h>
 #include <sys/types.h>
@@ -74,4 +74,4 @@ void LeaveCommand(int wait_status);
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
+#endif  // KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_

@@ -2,7 +2,7 @@
 // TCSETS), one system call each: the C library's tcsetattr reads the mode
 // back around every change, which a question asked once per area pays for
 // four times over.
-#include "platform/input_mode.h"
+#include "platform/posix_input_mode.h"
 
 #include <asm/termbits.h>
 #include <signal.h>
