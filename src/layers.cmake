@@ -43,7 +43,9 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/process-posix.cc
   src/platform/program_start-posix.cc
   src/platform/signals-posix.cc
-  src/platform/terminal-posix.cc)
+  src/platform/terminal-posix.cc
+  src/platform/terminal_group-posix.cc
+  src/platform/write_all-posix.cc)
 set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_POSIX_SOURCES})
 
 set(KESTRANO_CONSOLE_SOURCES

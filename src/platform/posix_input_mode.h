@@ -5,11 +5,6 @@
 
 namespace kestrano {
 
-// Whether this process is in the foreground process group of terminal
-// `fd`, so that it may read from it and change its mode without being
-// stopped.
-bool InForeground(int fd);
-
 // Input without line editing and without echo while it lives.  A read
 // returns once `min_bytes` bytes have come, or, with `min_bytes` 0, once
 // one byte has come or `tenths` tenths of a second have passed (0: at
