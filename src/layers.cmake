@@ -36,6 +36,7 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/command_outcome-posix.cc
   src/platform/cursor_question-posix.cc
   src/platform/files-posix.cc
+  src/platform/gathered_output-posix.cc
   src/platform/host_files-posix.cc
   src/platform/input_mode-linux.cc
   src/platform/keyboard-posix.cc

@@ -69,7 +69,8 @@ int WaitForCommand(pid_t child);
 // program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
-// Puts the terminal back and ends the program by `signal_number`.
+// Writes the output gathered so far, puts the terminal back and ends the
+// program by `signal_number`.
 [[noreturn]] void EndBySignal(int signal_number);
 
 }  // namespace kestrano

@@ -88,6 +88,7 @@
 
 #include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
+#include "platform/posix_gathered_output.h"
 #include "platform/posix_terminal_group.h"
 #include "platform/posix_terminal_restore.h"
 
@@ -376,6 +377,8 @@ void LeaveCommand(int wait_status) {
 }
 
 void EndBySignal(int signal_number) {
+  // What the run had gathered is shown before the terminal is put back.
+  WriteGatheredOutput();
   RestoreTerminal();
   BackToDefault(signal_number);
   raise(signal_number);

@@ -45,25 +45,19 @@ bool PosixPlatform::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool PosixPlatform::HasControllingTerminal() { return terminal_fd_ >= 0; }
 
 void PosixPlatform::WriteOutput(std::string_view bytes) {
-  output_.append(bytes);
+  output_.Append(bytes);
   if (output_.size() >= kOutputLimit) FlushOutput();
 }
 
 void PosixPlatform::WriteTerminal(std::string_view bytes) {
   if (terminal_fd_ < 0) return;
-  terminal_output_.append(bytes);
+  terminal_output_.Append(bytes);
   if (terminal_output_.size() >= kOutputLimit) FlushOutput();
 }
 
 void PosixPlatform::FlushOutput() {
-  if (!output_.empty()) {
-    WriteAll(STDOUT_FILENO, output_);
-    output_.clear();
-  }
-  if (!terminal_output_.empty()) {
-    WriteAll(terminal_fd_, terminal_output_);
-    terminal_output_.clear();
-  }
+  output_.Flush();
+  terminal_output_.Flush();
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -91,7 +85,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
-    output_ += "\x1b[6n";
+    output_.Append("\x1b[6n");
     FlushOutput();
   } else {
     FlushOutput();
