@@ -1,5 +1,6 @@
 // Output the real platform has gathered but not written yet is written when
 // a signal ends the program, before the terminal is put back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,22 +12,21 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
 
 // Runs a program that gathers `text` and is then ended by `signal_number`,
-// with standard output on a pipe.  Returns its wait status and what
-// reached the pipe.
-int GatherThenSignal(const std::string& text, int signal_number,
-                     std::string* written) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return -1;
+// with standard output to a file in `dir`.  Returns its wait status; the
+// file holds what reached standard output.
+int GatherThenSignal(const TempDir& dir, const std::string& text,
+                     int signal_number) {
+  std::string out = dir.Write("out", "");
   pid_t program = fork();
   if (program == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
+    int fd = open(out.c_str(), O_WRONLY | O_TRUNC);
+    dup2(fd, STDOUT_FILENO);
     static char name[] = "kestrano";
     static char* argv[] = {name, nullptr};
     std::unique_ptr<Platform> platform = MakePlatform(1, argv);
@@ -35,15 +35,6 @@ int GatherThenSignal(const std::string& text, int signal_number,
     kill(getpid(), signal_number);
     _exit(0);  // not reached when the signal ends the program
   }
-  close(pipe_ends[1]);
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    written->append(buffer, static_cast<size_t>(got));
-  }
-  close(pipe_ends[0]);
   int status = -1;
   while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
   }
@@ -56,11 +47,11 @@ TEST(GatheredOutputTest, SignalThatEndsTheRunWritesWhatWasGathered) {
        {std::string("Area 3 ... FILES.BBS\r\n"), std::string(9000, 'x')}) {
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
       SCOPED_TRACE(strsignal(signal_number));
-      std::string written;
-      int status = GatherThenSignal(text, signal_number, &written);
+      TempDir dir;
+      int status = GatherThenSignal(dir, text, signal_number);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
           << "status " << status;
-      EXPECT_EQ(written, text + "\x1b[?25h");
+      EXPECT_EQ(dir.Read("out"), text + "\x1b[?25h");
     }
   }
 }
