@@ -59,6 +59,7 @@ set(KESTRANO_CONSOLE_SOURCES
 
 set(KESTRANO_RUN_SOURCES
   src/run/area_database.cc
+  src/run/area_lines.cc
   src/run/area_range.cc
   src/run/area_step.cc
   src/run/banner.cc
