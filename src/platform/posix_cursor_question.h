@@ -56,7 +56,6 @@ class CursorQuestion {
   bool outstanding_ = false;  // asked, and the reply has not come yet
   long asked_at_ = 0;         // when, in monotonic milliseconds
   long slowest_ = -1;         // the slowest round trip seen (-1: none yet)
-  long silent_left_ = 1000;   // what a terminal that never answered may cost
   bool given_up_ = false;
   bool put_back_refused_ = false;  // the system refuses to put keys back
 };
