@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "fuzz/fuzz_platform.h"
+#include "fuzz/fuzz_support.h"
+#include "support/fake_platform.h"
 #include "run/area_database.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
@@ -227,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The range, with a database of some length.
   uint64_t hash = InputHash(data, size);
-  FuzzPlatform platform;
-  FuzzFile& file = platform.files[AreaDatabasePath("C:\\BBS")];
+  FakePlatform platform;
+  FakeFile& file = platform.files[AreaDatabasePath("C:\\BBS")];
   file.length = kLengths[hash % (sizeof kLengths / sizeof kLengths[0])];
   file.length_fails = (hash >> 8) % 16 == 0;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");

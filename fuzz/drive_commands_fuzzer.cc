@@ -20,7 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_platform.h"
+#include "base/ascii.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
 #include "platform/platform.h"
@@ -87,15 +88,6 @@ void MakeTree() {
   // DEL is the program's own only without COMSPEC.
   unsetenv("COMSPEC");
   setenv("KESTRANO_DRIVES", ("C=" + tree + "/c;D=" + tree + "/d").c_str(), 1);
-}
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
 }
 
 // The last name of a DOS or host path, separators and "." names at its
@@ -181,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (now.count(path) != 0) continue;
         Check(parsed.action == LineAction::kDelete, "a line other than DEL removed a file");
         Check(kind != 'd', "DEL removed a directory");
-        Check(SameName(LastName(path), LastName(parsed.argument)),
+        Check(SameIgnoringAsciiCase(LastName(path), LastName(parsed.argument)),
               "DEL removed a file of another name");
         ++removed;
       }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_platform.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
 

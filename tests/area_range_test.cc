@@ -32,7 +32,7 @@ std::optional<Range> RangeOf(const std::string& word1, const std::string& word2,
                              bool length_unknown = false) {
   FakePlatform platform;
   platform.files[kPath] = std::string(length, 'x');
-  if (length_unknown) platform.unreadable.insert(kPath);
+  if (length_unknown) platform.files[kPath].MakeUnreadable();
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   ArgWords words;
   words[0] = word1;

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_mode.h"
+#include "platform/posix_input_mode.h"
 #include "platform/platform.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"

@@ -186,7 +186,7 @@ TEST(TextLineReaderTest, OverlongLineFailsWithoutReadingItWhole) {
 TEST(TextLineReaderTest, ReadErrorFails) {
   FakePlatform platform;
   platform.files["LINES.TXT"] = "ab\r\ncd\r\n";
-  platform.unreadable.insert("LINES.TXT");
+  platform.files["LINES.TXT"].MakeUnreadable();
   std::string error;
   std::unique_ptr<ReadOnlyFile> file =
       platform.OpenForReading("LINES.TXT", &error);
@@ -198,7 +198,7 @@ TEST(TextLineReaderTest, ReadErrorLaterInTheFileFailsThatLine) {
   FakePlatform platform;
   std::string first(5000, 'a');
   platform.files["LINES.TXT"] = first + "\r\n" + std::string(5000, 'b');
-  platform.fail_reads_from["LINES.TXT"] = 8192;
+  platform.files["LINES.TXT"].fail_reads_from = 8192;
   std::string error;
   std::unique_ptr<ReadOnlyFile> file =
       platform.OpenForReading("LINES.TXT", &error);

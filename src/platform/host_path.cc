@@ -1,5 +1,7 @@
 #include "platform/host_path.h"
 
+#include "base/ascii.h"
+
 namespace kestrano {
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
@@ -21,6 +23,26 @@ std::string JoinHostPath(const std::string& base,
     path += name;
   }
   return path;
+}
+
+bool IsAbsolutePosixPath(std::string_view path) {
+  return !path.empty() && path.front() == '/';
+}
+
+bool IsAbsoluteWindowsPath(std::string_view path) {
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == ':' &&
+      separator(path[2]))
+    return true;
+  return path.size() >= 3 && separator(path[0]) && separator(path[1]);
+}
+
+bool IsAbsoluteHostPath(std::string_view path) {
+#ifdef _WIN32
+  return IsAbsoluteWindowsPath(path);
+#else
+  return IsAbsolutePosixPath(path);
+#endif
 }
 
 }  // namespace kestrano

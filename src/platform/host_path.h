@@ -17,8 +17,12 @@ std::string JoinHostPath(const std::string& directory, const std::string& name);
 std::string JoinHostPath(const std::string& base,
                          const std::vector<std::string>& names);
 
-// Whether a host path is absolute on this system ("/srv/bbs" on POSIX,
-// "D:\DOSBOX\C" on Windows); one file for each system says.
+// Whether a host path is absolute: on POSIX when it starts with '/'
+// ("/srv/bbs"); on Windows with a drive and a separator ("D:\DOSBOX\C",
+// "E:/") or as a share ("\\SERVER\BBS").  IsAbsoluteHostPath is the rule
+// of the system the program is built for.
+bool IsAbsolutePosixPath(std::string_view path);
+bool IsAbsoluteWindowsPath(std::string_view path);
 bool IsAbsoluteHostPath(std::string_view path);
 
 }  // namespace kestrano

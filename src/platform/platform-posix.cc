@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_signals.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
 
 extern char** environ;
@@ -73,6 +73,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
   terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  output_.set_fd(STDOUT_FILENO);
+  terminal_output_.set_fd(terminal_fd_);
   SetCommandTerminal(terminal_fd_);
   // This process's group never changes once it runs.
   process_group_ = getpgrp();

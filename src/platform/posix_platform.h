@@ -11,7 +11,8 @@
 
 #include "platform/area_entries.h"
 #include "platform/builtin_lines.h"
-#include "platform/cursor_question.h"
+#include "platform/posix_cursor_question.h"
+#include "platform/posix_gathered_output.h"
 #include "platform/dos_line.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
@@ -82,8 +83,8 @@ class PosixPlatform : public Platform {
   // no (0), yes (1).
   int output_is_controlling_ = -1;
   CursorQuestion question_;  // the cursor position question
-  std::string output_;           // gathered for standard output
-  std::string terminal_output_;  // and for the controlling terminal
+  GatheredOutput output_;           // gathered for standard output
+  GatheredOutput terminal_output_;  // and for the controlling terminal
 
   // The commands' environment: the entries of the area first (kAreaEntries
   // of them, rewritten for each command of an area and left out for a line

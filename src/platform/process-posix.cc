@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_signals.h"
+#include "platform/posix_command_signals.h"
 #include "platform/dos_line.h"
 #include "platform/name_lookup.h"
 #include "platform/posix_platform.h"

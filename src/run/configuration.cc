@@ -36,8 +36,8 @@ std::string EndedEarly(const std::string& file, const std::string* const* lines,
   // as one long line that holds them all.
   for (int i = 0; i < read; ++i)
     if (lines[i]->find('\n') != std::string::npos)
-      return file + " has Unix line ends (LF); its lines must end in CR LF,"
-                    " as on DOS";
+      return file + kHasUnixLineEnds +
+             "; its lines must end in CR LF, as on DOS";
   return file +
          (read == 0 ? " holds no line" : " ends after line " + std::to_string(read)) +
          "; it needs four: the board root, the purge switch and two commands";

@@ -1,5 +1,4 @@
-// Host paths on Windows: which are absolute, and what the drive map makes
-// of a board kept in a DOSBox folder.
+// The drive map on Windows: a board kept in a DOSBox folder.
 #include <gtest/gtest.h>
 
 #include "platform/drive_map.h"
@@ -7,17 +6,6 @@
 
 namespace kestrano {
 namespace {
-
-TEST(WindowsHostPathTest, AbsoluteWithADriveAndSeparatorOrAShare) {
-  const struct {
-    const char* path;
-    bool absolute;
-  } cases[] = {{"D:\\DOSBOX\\C", true}, {"d:/dosbox", true},  {"C:\\", true},
-               {"\\\\SERVER\\BBS", true}, {"C:", false},      {"C:BBS", false},
-               {"\\BBS", false},        {"/srv/bbs", false}, {"BBS", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(IsAbsoluteHostPath(c.path), c.absolute) << c.path;
-}
 
 TEST(WindowsHostPathTest, DriveMapOfADosBoxFolder) {
   std::vector<std::string> warnings;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
 #include "platform/platform.h"
@@ -173,15 +173,16 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
     TextLineReader reader(*file);
     try {
       for (; lines < 4; ++lines) reader.ReadTextLine();
-    } catch (const Failure& failure) {
-      ended = std::string(failure.what()) == "the file has ended";
+    } catch (const FileEnded&) {
+      ended = true;
+    } catch (const Failure&) {
     }
   }
   if (!ended)
     return reader_says;
   if (lines < 4 && HasUnixLineEnd(bytes))
-    return std::string(kConfigurationFileName) +
-           " has Unix line ends (LF): kestrano reads a line up to a CR, so"
+    return std::string(kConfigurationFileName) + kHasUnixLineEnds +
+           ": kestrano reads a line up to a CR, so"
            " the file reads as " + std::to_string(lines) +
            (lines == 1 ? " line" : " lines") + " of the four it needs; " +
            kConvert;
@@ -206,8 +207,8 @@ std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
   }
   if (count == 0) return {};
   return {{"config-unix-line-ends",
-           std::string(kConfigurationFileName) +
-               " has Unix line ends (LF): kestrano ends a line only at a CR,"
+           std::string(kConfigurationFileName) + kHasUnixLineEnds +
+               ": kestrano ends a line only at a CR,"
                " so " + (count == 1 ? "line " : "lines ") + lines +
                (count == 1 ? " holds" : " hold") +
                " an LF byte of the next line and runs it as part of the"

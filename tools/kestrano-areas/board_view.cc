@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "kestrano-areas/board_checks.h"
 #include "platform/dos_line.h"
+#include "platform/dos_path.h"
 #include "platform/name_lookup.h"
 #include "platform/sh_command.h"
 #include "platform/platform.h"
 #include "run/area_database.h"
+#include "run/area_lines.h"
 #include "base/failure.h"
 #include "run/text.h"
 
@@ -33,13 +35,9 @@ FieldView ReadField(const AreaRecord& record, FieldPlace field) {
   return view;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 bool HasDrive(const std::string& path) {
-  return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
+  return HasDrivePrefix(path) && IsAsciiLetter(path[0]);
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The path without the white space a DOS command line skips before it.
 std::string WithoutLeadingBlanks(const std::string& path) {
@@ -77,7 +75,7 @@ const char kSkips[] = "kestrano fails the area and runs none of its commands";
 // False, with the flag that says why, where the run fails the area.
 bool EnterArea(Drives& drives, const std::string& path, int record_count,
                AreaView& area) {
-  std::string drive_command = FirstCharacters(path, 2);
+  std::string drive_command = DriveCommand(path);
   if (IsDriveChange(drive_command)) {
     char letter = AsciiUpper(drive_command[0]);
     if (!drives.Exists(letter)) {
@@ -102,7 +100,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
       return false;
     }
   }
-  if (WithoutLeadingBlanks(path).empty()) {
+  if (NamesNoDirectory(path)) {
     Flag(area, "empty-path",
          area.past_end
              ? "the area lies past the end of the database (" +
@@ -114,7 +112,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
                    "; give the area its directory in the board's setup");
     return false;
   }
-  std::string directory_command = "CD " + path;
+  std::string directory_command = DirectoryCommand(path);
   ParsedLine parsed = ParseLine(directory_command);
   if (parsed.action == LineAction::kChangeDirectory) {
     const std::string& target = parsed.argument;
@@ -143,11 +141,11 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
     return false;
   }
   // A path that names a drive runs only on that drive.
-  std::string named = WithoutLeadingBlanks(path);
-  if (HasDrive(named) && AsciiUpper(named[0]) != drives.CurrentDrive()) {
+  char named = NamedDrive(path);
+  if (named != 0 && named != drives.CurrentDrive()) {
     area.directory = false;
     Flag(area, "drive-not-current",
-         "the path names drive " + DriveText(AsciiUpper(named[0])) +
+         "the path names drive " + DriveText(named) +
              " but starts with white space, so the run makes no drive change"
              " and drive " + DriveText(drives.CurrentDrive()) +
              " stays current; " + kSkips +
@@ -210,7 +208,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
     // Passed over by kestrano: nothing of it can go wrong, and the run
     // stays where it is.  Whether its path names a directory is still
     // shown.
-    if (area.path.has_nul && !WithoutLeadingBlanks(area.path.text).empty())
+    if (area.path.has_nul && !NamesNoDirectory(area.path.text))
       area.directory = NamesDirectory(drives, area.path.text);
     return area;
   }
@@ -231,7 +229,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   const std::string& path = area.path.text;
   std::string named = WithoutLeadingBlanks(path);
   if (!named.empty() &&
-      (!HasDrive(named) || named.size() < 3 || !IsSeparator(named[2])))
+      (!HasDrive(named) || named.size() < 3 || !IsDosSeparator(named[2])))
     Flag(area, "relative-path",
          "the path does not start with a drive and \"\\\"; the directory it"
          " leads to depends on where the areas before it left kestrano, so a"
@@ -248,9 +246,9 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   }
   const Configuration& configuration = board.configuration;
   area.first_command_line =
-      configuration.first_command + " " + area.list_file.text;
+      AreaCommandLine(configuration.first_command, area.list_file.text);
   area.second_command_line =
-      configuration.second_command + " " + area.list_file.text;
+      AreaCommandLine(configuration.second_command, area.list_file.text);
   CheckListFile(drives.host(), area, board.comspec.has_value());
   CheckCommandLine(area, area.first_command_line, "first",
                    "runs neither command for this area");

@@ -1,7 +1,7 @@
 // Putting the terminal back at an exit: what the console changed (the
 // cursor shown, scroll margins) and the input mode the program set.
-#ifndef KESTRANO_PLATFORM_TERMINAL_RESTORE_H_
-#define KESTRANO_PLATFORM_TERMINAL_RESTORE_H_
+#ifndef KESTRANO_PLATFORM_POSIX_TERMINAL_RESTORE_H_
+#define KESTRANO_PLATFORM_POSIX_TERMINAL_RESTORE_H_
 
 namespace kestrano {
 
@@ -12,4 +12,4 @@ void RestoreTerminal();
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_TERMINAL_RESTORE_H_
+#endif  // KESTRANO_PLATFORM_POSIX_TERMINAL_RESTORE_H_
