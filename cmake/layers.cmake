@@ -37,6 +37,7 @@ set(KESTRANO_DOS_SOURCES
 set(KESTRANO_POSIX_SOURCES
   src/platform/command_outcome-posix.cc
   src/platform/cursor_question-posix.cc
+  src/platform/drive_map-posix.cc
   src/platform/files-posix.cc
   src/platform/gathered_output-posix.cc
   src/platform/host_files-posix.cc
@@ -53,6 +54,7 @@ set(KESTRANO_WIN32_SOURCES
   src/platform/command_outcome-win32.cc
   src/platform/console-win32.cc
   src/platform/ctrl_c-win32.cc
+  src/platform/drive_map-win32.cc
   src/platform/files-win32.cc
   src/platform/host_files-win32.cc
   src/platform/keyboard-win32.cc

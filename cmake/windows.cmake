@@ -8,5 +8,7 @@ target_link_libraries(kestrano PRIVATE kestrano_core)
 target_compile_definitions(kestrano PRIVATE KESTRANO_VERSION="${PROJECT_VERSION}")
 install(TARGETS kestrano RUNTIME DESTINATION .)
 
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/tools/kestrano-areas)
+
 include(CTest)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)

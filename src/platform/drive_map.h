@@ -31,6 +31,12 @@ struct DriveMap {
 // "/").  Each malformed entry adds one line to `warnings` (when not null).
 DriveMap ParseDriveMap(const char* text, std::vector<std::string>* warnings);
 
+// The text of the drive map the system's platform starts from:
+// KESTRANO_DRIVES, and on Windows without it the real drives, each its own
+// letter's root.  One file for each system (drive_map-posix.cc,
+// drive_map-win32.cc).
+std::string SystemDriveMap();
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_PLATFORM_DRIVE_MAP_H_

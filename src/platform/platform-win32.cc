@@ -5,35 +5,13 @@
 #include <cstdlib>
 
 #include "platform/command_tail.h"
+#include "platform/drive_map.h"
 #include "platform/printable_text.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_text.h"
 
 namespace kestrano {
 namespace {
-
-// The drive map the run works with: KESTRANO_DRIVES with '/' between
-// names, as the shared code writes host paths; without it, the real
-// drives, each letter its own root.
-std::string DriveMapText() {
-  std::optional<std::string> map;
-  DWORD size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", nullptr, 0);
-  if (size > 0) {
-    std::wstring value(size, L'\0');
-    size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", value.data(), size);
-    value.resize(size);
-    map = HostPathOf(value);
-  }
-  if (map && !map->empty()) return *map;
-  std::string text;
-  DWORD drives = GetLogicalDrives();
-  for (int i = 0; i < 26; ++i) {
-    if (!(drives & (1u << i))) continue;
-    char letter = static_cast<char>('A' + i);
-    text += std::string(1, letter) + "=" + letter + ":/;";
-  }
-  return text;
-}
 
 // CONOUT$, the console's screen buffer, whatever standard output is.
 HANDLE OpenConsoleOutput() {
@@ -58,7 +36,7 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 
 Win32Platform::Win32Platform(int argc, char** argv)
     : host_files_(MakeHostFiles()),
-      drives_(Drives::AtStart(*host_files_, DriveMapText().c_str(),
+      drives_(Drives::AtStart(*host_files_, SystemDriveMap().c_str(),
                               &drive_map_warnings_)),
       builtins_(drives_, *host_files_, [](const std::string&) {}) {
   // The process's own words are taken from its command line as DOS gave

@@ -1,13 +1,11 @@
 #include "base/ascii.h"
 #include "kestrano-areas/board_checks.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 
+#include "kestrano-areas/host_checks.h"
+#include "platform/host_path.h"
 #include "run/command_handover.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
@@ -46,12 +44,6 @@ constexpr char kConvert[] =
     "give it DOS line ends (CR LF), for example with"
     " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
          AsciiUpperCase(text.substr(text.size() - end.size())) == end;
@@ -81,6 +73,8 @@ std::optional<bool> FoundOnPath(const std::string& name, const std::string& path
 void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
                   int line, const char* which,
                   const std::optional<std::string>& path) {
+  // Lines for cmd.exe are not foreseen here.
+  if (!CommandsGoToTheShell()) return;
   std::string prefix = std::string(which) + "-command-";
   std::string where = "line " + std::to_string(line) + " of KESTRANO.CFG";
   size_t begin = 0;
@@ -128,11 +122,7 @@ void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
     std::string search = path.value_or("");
     if (search.empty()) {
       // The shell searches its own default then.
-      size_t size = confstr(_CS_PATH, nullptr, 0);
-      std::string standard(size, '\0');
-      if (size > 0) confstr(_CS_PATH, standard.data(), size);
-      standard.resize(size > 0 ? size - 1 : 0);
-      search = standard;
+      search = ShellDefaultPath();
     }
     found = FoundOnPath(word, search);
   }
@@ -231,27 +221,22 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
     return {{"comspec-missing",
              std::string("COMSPEC is set but empty: no command could be"
                          " started") + unset}};
-  if (comspec[0] != '/')
+  if (!IsAbsoluteHostPath(comspec))
     return {{"comspec-not-absolute",
              std::string("COMSPEC is not an absolute path: kestrano would"
                          " start it from each area's directory") + unset}};
-  struct stat status;
-  if (stat(comspec.c_str(), &status) != 0)
+  if (!PathExists(comspec))
     return {{"comspec-missing",
              std::string("COMSPEC names no file: no command could be"
                          " started") + unset}};
-  if (!S_ISREG(status.st_mode) || access(comspec.c_str(), X_OK) != 0)
+  if (!IsExecutableFile(comspec))
     return {{"comspec-not-runnable",
              std::string("COMSPEC names a file that cannot be run (a"
                          " directory, or no execute permission): no command"
                          " could be started") + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
-    char* real = realpath(comspec.c_str(), nullptr);
-    if (real != nullptr) {
-      name = BaseName(real);
-      std::free(real);
-    }
+    if (std::optional<std::string> real = RealPath(comspec)) name = BaseName(*real);
   }
   if (IsPosixShell(name))
     return {{"comspec-posix-shell",

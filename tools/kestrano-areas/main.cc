@@ -23,6 +23,7 @@
 #include "platform/host_files.h"
 #include "platform/printable_text.h"
 #include "run/command_line.h"
+#include "platform/drive_map.h"
 #include "run/exit_status.h"
 
 namespace {
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     // follows them on its own copy.
     view = kestrano::ViewBoard(
         *platform,
-        kestrano::Drives::AtStart(*host, std::getenv("KESTRANO_DRIVES"), nullptr),
+        kestrano::Drives::AtStart(*host, kestrano::SystemDriveMap().c_str(), nullptr),
                                kestrano::SplitWords(text, 2));
   } catch (const kestrano::BoardError& error) {
     // The reason may hold board texts: bytes a terminal acts on are shown

@@ -1,0 +1,29 @@
+// The drive map on Windows: KESTRANO_DRIVES ("C=D:\DOSBOX\C") with '/'
+// between names, as the shared code writes host paths; without it, every
+// real drive as itself.
+#include <windows.h>
+
+#include "platform/drive_map.h"
+#include "platform/win32_text.h"
+
+namespace kestrano {
+
+std::string SystemDriveMap() {
+  DWORD size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", nullptr, 0);
+  if (size > 1) {
+    std::wstring value(size, L'\0');
+    size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", value.data(), size);
+    value.resize(size);
+    return HostPathOf(value);
+  }
+  std::string map;
+  DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    if (!(drives & (1u << i))) continue;
+    char letter = static_cast<char>('A' + i);
+    map += std::string(1, letter) + "=" + letter + ":/;";
+  }
+  return map;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,44 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "kestrano-areas/host_checks.h"
+
+namespace kestrano {
+
+bool PathExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+bool CommandsGoToTheShell() { return true; }
+
+std::string ShellDefaultPath() {
+  size_t size = confstr(_CS_PATH, nullptr, 0);
+  std::string standard(size, '\0');
+  if (size > 0) confstr(_CS_PATH, standard.data(), size);
+  standard.resize(size > 0 ? size - 1 : 0);
+  return standard;
+}
+
+}  // namespace kestrano
