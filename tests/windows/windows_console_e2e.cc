@@ -1,0 +1,144 @@
+// kestrano.exe under wine on a real terminal: wine draws the Win32 console
+// on it, and the run shows there the same cells, in the same colours, as
+// the Linux build shows on the same terminal; Ctrl-C stops the run once the
+// command that got it has ended.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/board.h"
+#include "support/demo_board.h"
+#include "support/vterm_screen.h"
+#include "windows/tmux_pane.h"
+#include "windows/wine_run.h"
+
+namespace kestrano {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+// `text` as one word for sh.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The environment entries of `options` as words for env.
+std::string EnvWords(const RunOptions& options) {
+  std::string words;
+  for (const std::string& name : options.unset) words += " -u " + name;
+  for (const auto& [name, value] : options.set) words += " " + Quoted(name + "=" + value);
+  return words;
+}
+
+// A pane's capture with its colours drawn again on a terminal emulator,
+// for comparing cells rather than the sequences that drew them.
+VtermScreen* Redrawn(const std::string& capture) {
+  auto* screen = new VtermScreen(kRows, kColumns);
+  size_t start = 0;
+  for (int row = 1; row <= kRows && start < capture.size(); ++row) {
+    size_t end = capture.find('\n', start);
+    if (end == std::string::npos) end = capture.size();
+    screen->Feed("\x1b[" + std::to_string(row) + ";1H" + capture.substr(start, end - start));
+    start = end + 1;
+  }
+  return screen;
+}
+
+// The run of `program` on the demo board in a fresh pane, its standard
+// error away (it names host paths, which differ), its status shown after
+// it where it left the cursor.
+std::string DemoInPane(const std::string& program, const std::string& board_directory,
+                       const RunOptions& options) {
+  std::string command = "cd " + Quoted(board_directory) + " && env" +
+                        EnvWords(options) + " LANG=C.UTF-8 " + program +
+                        " ALL 2>/dev/null; printf '[%s]' $?; exec sleep 600";
+  TmuxPane pane(command, kRows, kColumns);
+  EXPECT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
+  return pane.Capture(true);
+}
+
+const char kSilentConfiguration[] = "C:\\BBS\r\nY\r\necho off >nul\r\necho on >nul\r\n";
+
+TEST(WindowsConsoleTest, DemoBoardShowsTheSameCellsAsOnLinux) {
+  TempDir linux_board;
+  CopyDemoBoard(linux_board);
+  linux_board.Write("BBS/KESTRANO.CFG", kSilentConfiguration);
+  RunOptions on_linux = OnBoard(linux_board.path());
+  std::string linux_capture =
+      DemoInPane(Quoted(KestranoBinary()), on_linux.working_directory, on_linux);
+
+  WineDrive drive('P');
+  CopyDemoBoard(drive.dir());
+  drive.dir().Write("BBS/KESTRANO.CFG", kSilentConfiguration);
+  RunOptions on_windows = UnderWine();
+  on_windows.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  on_windows.unset.push_back("COMSPEC");
+  std::string windows_capture =
+      DemoInPane(Quoted(WineBinary()) + " " + Quoted(KestranoExe()),
+                 drive.dir().path() + "/BBS", on_windows);
+
+  std::unique_ptr<VtermScreen> linux_screen(Redrawn(linux_capture));
+  std::unique_ptr<VtermScreen> windows_screen(Redrawn(windows_capture));
+  ASSERT_NE(linux_screen->RowText(22), "") << linux_capture;
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(windows_screen->RowText(row), linux_screen->RowText(row)) << "row " << row;
+    for (int column = 1; column <= kColumns; ++column) {
+      // What the terminal shows after the program (the shell's status line)
+      // is drawn in whatever colours the terminal was left in: wine's, not
+      // the console's.
+      if (linux_screen->RowText(row).rfind("[", 0) == 0) break;
+      VtermCell shown = windows_screen->Cell(row, column);
+      VtermCell expected = linux_screen->Cell(row, column);
+      if (expected.text.empty() || expected.text == " ") continue;
+      // Wine draws light grey on black, the PC's own colours, in the
+      // terminal's default colours.
+      int foreground = shown.foreground < 0 ? AnsiColourOf(7) : shown.foreground;
+      int expected_foreground = expected.foreground < 0 ? AnsiColourOf(7) : expected.foreground;
+      EXPECT_EQ(foreground, expected_foreground) << "row " << row << ", column " << column;
+      EXPECT_EQ(std::max(shown.background, 0), std::max(expected.background, 0))
+          << "row " << row << ", column " << column;
+    }
+  }
+}
+
+TEST(WindowsConsoleTest, CtrlCStopsTheRunOnceTheCommandHasEnded) {
+  WineDrive drive('Q');
+  drive.dir().MakeDirectory("A1");
+  drive.dir().MakeDirectory("A2");
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\A1", "ONE.LST"},
+                                                     {"Two", "C:\\A2", "TWO.LST"}}));
+  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/outlasts_ctrl_c.exe",
+                             drive.dir().path() + "/OUTLASTS.EXE");
+  drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nWAIT\r\nWAIT\r\n");
+  RunOptions options = UnderWine();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  std::string status_file = drive.dir().path() + "/status";
+  // The shell around it ignores the interrupt, as wine then does: Ctrl-C
+  // reaches the programs only as wine's console event.  The interpreter
+  // itself outlasts the Ctrl-C (wine's cmd.exe would end at once, and
+  // leave the program it started running), so it is COMSPEC.
+  std::string command = "trap '' INT; cd " + Quoted(drive.dir().path()) + " && env" +
+                        EnvWords(options) + " " + Quoted(WineBinary()) +
+                        " OUTLASTS.EXE --start " + Quoted(KestranoExe()) + " ALL; s=$?; " +
+                        "[ -e A1/OUTLASTED ] && echo outlasted >" + Quoted(status_file) +
+                        "; echo $s >>" + Quoted(status_file) + "; exec sleep 600";
+  TmuxPane pane(command, kRows, kColumns);
+  ASSERT_TRUE(pane.WaitForText("waiting", 120)) << pane.Capture(false);
+  pane.SendKeys("C-c");
+  double until = MonotonicSeconds() + 60;
+  while (!drive.dir().Exists("status") && MonotonicSeconds() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Kestrano ended after the command, which ended with status 0, and with
+  // the status of a program stopped by Ctrl-C (0xC000013A; wine hands its
+  // low byte to the shell); the second area was not run.
+  EXPECT_EQ(drive.dir().Read("status"), "outlasted\n58\n") << pane.Capture(false);
+  EXPECT_FALSE(drive.dir().Exists("A2/TWO.LST"));
+}
+
+}  // namespace
+}  // namespace kestrano
