@@ -17,19 +17,18 @@ Continuation FailureHandler::Handle(const std::string& stage_marker,
   try {
     SetColour(console_, 7);
     if (stage_marker == kStageNoConfig) {
-      console_.PrintTextLine("File Not Found - KESTRANO.CFG");
+      console_.PrintTextLine(kNoConfigMessage);
       console_.PrintTextLine(
           "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!");
       next = Continuation::kEnd;
     } else if (stage_marker == kStageNoFareaDat) {
-      console_.PrintTextLine("File Not Found - FAREA.DAT");
+      console_.PrintTextLine(kNoFareaDatMessage);
       next = Continuation::kEnd;
     } else if (stage_marker == kStageNonNumeric) {
-      console_.PrintTextLine(
-          "ERROR - Non Numeric Value entered on command line!");
+      console_.PrintTextLine(kNonNumericMessage);
       next = Continuation::kFinishStep;
     } else if (stage_marker == kStageNoDirectory) {
-      console_.PrintText("File Not Found - ");
+      console_.PrintText(kFileNotFound);
       console_.PrintTextLine(current_list_file);
       next = Continuation::kNextAreaStep;
     } else {

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/failure.h"
+#include "run/area_number.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -198,8 +199,9 @@ int16_t ToAreaNumber(double value) {
   double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0))
     rounded += 1;
-  if (!(rounded >= -32768.0 && rounded <= 32767.0))
-    throw Failure("it lies outside -32768 to 32767");
+  if (!(rounded >= kAreaNumberMin && rounded <= kAreaNumberMax))
+    throw Failure("it lies outside " + std::to_string(kAreaNumberMin) + " to " +
+                  std::to_string(kAreaNumberMax));
   return static_cast<int16_t>(rounded);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/platform.h"
 #include "run/area_database.h"
 #include "run/area_lines.h"
+#include "run/area_number.h"
+#include "run/failure_handler.h"
 #include "base/failure.h"
 #include "run/text.h"
 
@@ -340,7 +342,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.configuration = ReadConfiguration(platform);
   } catch (const Failure& failure) {
     throw BoardError(ConfigurationFault(platform, failure.what()),
-                     "File Not Found - KESTRANO.CFG");
+                     kNoConfigMessage);
   }
   view.purge = PurgeIsOn(view.configuration);
   view.comspec = platform.GetEnv("COMSPEC");
@@ -355,7 +357,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     throw BoardError(std::string(failure.what()) +
                          (host ? " (on this machine " + *host + ")" : "") +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
-                     "File Not Found - FAREA.DAT");
+                     kNoFareaDatMessage);
   }
   {
     std::string error;
@@ -367,14 +369,16 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.range = ComputeAreaRange(words, *database);
   } catch (const Failure&) {
     throw BoardError(
-        "an area number on the command line lies outside -32768 to 32767",
-        "File Not Found - FAREA.DAT");
+        "an area number on the command line lies outside " +
+            std::to_string(kAreaNumberMin) + " to " +
+            std::to_string(kAreaNumberMax),
+        kNoFareaDatMessage);
   }
   if (view.range.first <= view.range.last && view.range.first <= 0)
     throw BoardError("the range starts at area " +
                          std::to_string(view.range.first) +
                          ", and only areas from 1 on have records",
-                     "ERROR - Non Numeric Value entered on command line!");
+                     kNonNumericMessage);
 
   // What the whole board shares, in the order the run meets it.
   view.board_flags = CheckLineEnds(view.configuration);
