@@ -1,13 +1,10 @@
 #include "base/ascii.h"
 #include "kestrano-areas/board_checks.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "kestrano-areas/host_checks.h"
 #include "run/command_handover.h"
 #include "platform/dos_line.h"
 #include "platform/sh_command.h"
@@ -46,12 +43,6 @@ constexpr char kConvert[] =
     "give it DOS line ends (CR LF), for example with"
     " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
          AsciiUpperCase(text.substr(text.size() - end.size())) == end;
@@ -68,7 +59,7 @@ std::optional<bool> FoundOnPath(const std::string& name, const std::string& path
     std::string directory = path.substr(start, end - start);
     if (directory.empty() || directory[0] != '/') {
       unknown = true;
-    } else if (IsExecutableFile(directory + "/" + name)) {
+    } else if (PathIsRunnable(directory + "/" + name)) {
       return true;
     }
     if (end == std::string::npos) break;
@@ -123,7 +114,7 @@ void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
   if (word.find('/') != std::string::npos) {
     // A relative path depends on the area's directory.
     if (word[0] != '/') return;
-    found = IsExecutableFile(word);
+    found = PathIsRunnable(word);
   } else {
     std::string search = path.value_or("");
     if (search.empty()) {
@@ -235,23 +226,19 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
     return {{"comspec-not-absolute",
              std::string("COMSPEC is not an absolute path: kestrano would"
                          " start it from each area's directory") + unset}};
-  struct stat status;
-  if (stat(comspec.c_str(), &status) != 0)
+  if (!PathExists(comspec))
     return {{"comspec-missing",
              std::string("COMSPEC names no file: no command could be"
                          " started") + unset}};
-  if (!S_ISREG(status.st_mode) || access(comspec.c_str(), X_OK) != 0)
+  if (!PathIsRunnable(comspec))
     return {{"comspec-not-runnable",
              std::string("COMSPEC names a file that cannot be run (a"
                          " directory, or no execute permission): no command"
                          " could be started") + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
-    char* real = realpath(comspec.c_str(), nullptr);
-    if (real != nullptr) {
-      name = BaseName(real);
-      std::free(real);
-    }
+    if (std::optional<std::string> real = RealPath(comspec))
+      name = BaseName(*real);
   }
   if (IsPosixShell(name))
     return {{"comspec-posix-shell",

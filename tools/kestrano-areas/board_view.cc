@@ -1,15 +1,13 @@
 #include "base/ascii.h"
 #include "kestrano-areas/board_view.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "run/command_handover.h"
 #include "kestrano-areas/board_checks.h"
+#include "kestrano-areas/host_checks.h"
 #include "platform/dos_line.h"
 #include "platform/dos_path.h"
 #include "platform/name_lookup.h"
@@ -58,17 +56,12 @@ std::string DriveText(char letter) { return std::string(1, letter) + ":"; }
 // or, while the run has not moved it yet, the directory it started in.
 std::string HostDirectory(const Drives& drives) {
   if (std::optional<std::string> host = drives.HostWorkingDirectory()) return *host;
-  char* real = realpath(".", nullptr);
-  if (real == nullptr) return ".";
-  std::string here = real;
-  std::free(real);
-  return here;
+  return RealPath(".").value_or(".");
 }
 
 bool NamesDirectory(const Drives& drives, const std::string& path) {
   std::optional<std::string> host = drives.Resolve(path);
-  struct stat status;
-  return host && stat(host->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return host && PathIsDirectory(*host);
 }
 
 const char kSkips[] = "kestrano fails the area and runs none of its commands";
@@ -86,7 +79,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                "; add the drive to KESTRANO_DRIVES (an entry such as " +
                letter + "=/mnt/" +
-               std::string(1, static_cast<char>(letter - 'A' + 'a')) + ")");
+               std::string(1, AsciiLower(letter)) + ")");
       return false;
     }
     Drives::Position before = drives.position();
