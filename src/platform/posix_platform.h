@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/builtin_lines.h"
-#include "platform/posix_cursor_question.h"
-#include "platform/posix_gathered_output.h"
 #include "platform/dos_line.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/platform.h"
+#include "platform/posix_cursor_question.h"
+#include "platform/posix_gathered_output.h"
 
 namespace kestrano {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix_command_signals.h"
 #include "platform/dos_line.h"
 #include "platform/name_lookup.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
 #include "platform/sh_command.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "base/failure.h"
+#include "platform/platform.h"
 #include "run/area_number.h"
 #include "run/text.h"
 

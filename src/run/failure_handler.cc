@@ -1,8 +1,9 @@
 #include "run/failure_handler.h"
 
-#include "console/console.h"
 #include "base/failure.h"
+#include "console/console.h"
 #include "run/stage_marker.h"
+#include "run/stage_messages.h"
 
 namespace kestrano {
 
@@ -18,8 +19,7 @@ Continuation FailureHandler::Handle(const std::string& stage_marker,
     SetColour(console_, 7);
     if (stage_marker == kStageNoConfig) {
       console_.PrintTextLine(kNoConfigMessage);
-      console_.PrintTextLine(
-          "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!");
+      console_.PrintTextLine(kNoConfigSecondLine);
       next = Continuation::kEnd;
     } else if (stage_marker == kStageNoFareaDat) {
       console_.PrintTextLine(kNoFareaDatMessage);

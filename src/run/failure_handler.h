@@ -8,14 +8,6 @@ namespace kestrano {
 
 class Console;
 
-// The first line each stage's message prints; the "No Directory" stage
-// prints kFileNotFound and the current list-file name.
-inline constexpr char kFileNotFound[] = "File Not Found - ";
-inline constexpr char kNoConfigMessage[] = "File Not Found - KESTRANO.CFG";
-inline constexpr char kNoFareaDatMessage[] = "File Not Found - FAREA.DAT";
-inline constexpr char kNonNumericMessage[] =
-    "ERROR - Non Numeric Value entered on command line!";
-
 // Where the run goes on after a handled failure.
 enum class Continuation { kEnd, kFinishStep, kNextAreaStep };
 

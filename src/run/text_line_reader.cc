@@ -1,7 +1,7 @@
 #include "run/text_line_reader.h"
 
-#include "platform/platform.h"
 #include "base/failure.h"
+#include "platform/platform.h"
 #include "run/text.h"
 
 namespace kestrano {

@@ -1,16 +1,16 @@
-#include "base/ascii.h"
 #include "kestrano-areas/board_checks.h"
 
 #include <memory>
 #include <optional>
 
-#include "kestrano-areas/host_checks.h"
-#include "run/command_handover.h"
-#include "platform/dos_line.h"
-#include "platform/sh_command.h"
-#include "platform/platform.h"
-#include "run/area_database.h"
+#include "base/ascii.h"
 #include "base/failure.h"
+#include "kestrano-areas/host_checks.h"
+#include "platform/dos_line.h"
+#include "platform/platform.h"
+#include "platform/sh_command.h"
+#include "run/area_database.h"
+#include "run/command_handover.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 

@@ -1,23 +1,23 @@
-#include "base/ascii.h"
 #include "kestrano-areas/board_view.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "run/command_handover.h"
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "kestrano-areas/board_checks.h"
 #include "kestrano-areas/host_checks.h"
 #include "platform/dos_line.h"
 #include "platform/dos_path.h"
 #include "platform/name_lookup.h"
-#include "platform/sh_command.h"
 #include "platform/platform.h"
+#include "platform/sh_command.h"
 #include "run/area_database.h"
 #include "run/area_lines.h"
 #include "run/area_number.h"
-#include "run/failure_handler.h"
-#include "base/failure.h"
+#include "run/command_handover.h"
+#include "run/stage_messages.h"
 #include "run/text.h"
 
 namespace kestrano {

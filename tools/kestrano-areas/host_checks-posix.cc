@@ -1,9 +1,9 @@
+#include "kestrano-areas/host_checks.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "kestrano-areas/host_checks.h"
 
 namespace kestrano {
 
