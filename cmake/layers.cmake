@@ -47,7 +47,13 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/terminal-posix.cc
   src/platform/terminal_group-posix.cc
   src/platform/write_all-posix.cc)
-set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_POSIX_SOURCES})
+# The Windows side, file for file beside the POSIX one as it comes.
+set(KESTRANO_WIN32_SOURCES)
+if(WIN32)
+  set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_WIN32_SOURCES})
+else()
+  set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_POSIX_SOURCES})
+endif()
 
 set(KESTRANO_CONSOLE_SOURCES
   src/console/code_page_437.cc
@@ -101,6 +107,11 @@ target_include_directories(kestrano_base INTERFACE ${CMAKE_BINARY_DIR}/layers/ba
 add_library(kestrano_dos STATIC ${KESTRANO_DOS_SOURCES})
 target_include_directories(kestrano_dos PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)
 target_link_libraries(kestrano_dos PUBLIC kestrano_base)
+
+# A system without its platform files yet builds the shared files alone.
+if(NOT KESTRANO_SYSTEM_SOURCES)
+  return()
+endif()
 
 add_library(kestrano_platform STATIC ${KESTRANO_SYSTEM_SOURCES})
 target_include_directories(kestrano_platform PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)
