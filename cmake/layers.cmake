@@ -50,6 +50,7 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/terminal-posix.cc
   src/platform/terminal_group-posix.cc
   src/platform/write_all-posix.cc)
+# The Windows side, file for file beside the POSIX one where it can.
 set(KESTRANO_WIN32_SOURCES
   src/platform/command_outcome-win32.cc
   src/platform/console-win32.cc
@@ -118,6 +119,11 @@ target_include_directories(kestrano_base INTERFACE ${CMAKE_BINARY_DIR}/layers/ba
 add_library(kestrano_dos STATIC ${KESTRANO_DOS_SOURCES})
 target_include_directories(kestrano_dos PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)
 target_link_libraries(kestrano_dos PUBLIC kestrano_base)
+
+# A system without its platform files yet builds the shared files alone.
+if(NOT KESTRANO_SYSTEM_SOURCES)
+  return()
+endif()
 
 add_library(kestrano_platform STATIC ${KESTRANO_SYSTEM_SOURCES})
 target_include_directories(kestrano_platform PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
-#include "support/fake_platform.h"
-#include "run/area_database.h"
 #include "base/failure.h"
+#include "fuzz/fuzz_support.h"
+#include "run/area_database.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {

@@ -13,14 +13,14 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "base/failure.h"
 #include "fuzz/fuzz_support.h"
-#include "support/fake_platform.h"
 #include "run/area_database.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
-#include "base/failure.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {

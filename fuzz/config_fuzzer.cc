@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz/fuzz_support.h"
-#include "support/fake_platform.h"
 #include "platform/platform.h"
 #include "run/configuration.h"
-#include "base/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/item_console.h"
 #include "fuzz/fuzz_support.h"
 #include "support/fake_platform.h"
-#include "base/failure.h"
 
 namespace kestrano {
 namespace {

@@ -23,8 +23,8 @@
 #include "base/ascii.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_line.h"
-#include "platform/sh_command.h"
 #include "platform/platform.h"
+#include "platform/sh_command.h"
 
 namespace kestrano {
 namespace {

@@ -1,7 +1,5 @@
 // The file-area database: its path, record count, record reads and the
 // text fields of a record.
-#include "run/area_database.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "run/area_database.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

@@ -1,13 +1,12 @@
 // FirstArea and LastArea from the command-line words.
-#include "run/area_range.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "run/area_database.h"
 #include "base/failure.h"
+#include "run/area_database.h"
+#include "run/area_range.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

@@ -1,12 +1,11 @@
 // Reading the four settings from KESTRANO.CFG.
-#include "run/configuration.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "base/failure.h"
+#include "run/configuration.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix_input_mode.h"
 #include "platform/platform.h"
+#include "platform/posix_input_mode.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"

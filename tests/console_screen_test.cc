@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "platform/terminal_restore_sequence.h"
-#include "base/failure.h"
 #include "support/vterm_platform.h"
 #include "support/vterm_screen.h"
 

@@ -1,10 +1,10 @@
 // The drive map's grammar and its warnings.
-#include "platform/drive_map.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/drive_map.h"
 
 namespace kestrano {
 namespace {

@@ -1,6 +1,4 @@
 // The drive map, DOS path lookup and the current drive, on real directories.
-#include "platform/drives.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/name_lookup.h"
 #include "support/temp_board.h"

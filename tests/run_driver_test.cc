@@ -1,13 +1,12 @@
 // The run driver and the failure handler, on a board in memory: which
 // message each failure gives, where the run goes on, what ran after, and
 // the exit status.
-#include "run/run_driver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "run/run_driver.h"
 #include "run/stage_marker.h"
 #include "support/board.h"
 #include "support/fake_platform.h"

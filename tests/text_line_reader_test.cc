@@ -1,8 +1,6 @@
 // Text lines read DOS-style: CR ends a line (with its LF), LF is text, a CR
 // right after an LF is text, NUL is dropped, Ctrl-Z ends the file, and a
 // line holds at most 32,767 bytes.
-#include "run/text_line_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/failure.h"
+#include "platform/platform.h"
+#include "run/text_line_reader.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {

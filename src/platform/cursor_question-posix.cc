@@ -1,5 +1,4 @@
 #include "platform/posix_cursor_question.h"
-#include "platform/posix_terminal_group.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 namespace {

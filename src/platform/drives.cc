@@ -95,7 +95,7 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
     // From the drive's root.
   } else if (from_process && !working_directory_known_ &&
              walk.letter == current_) {
-    walk.base = ".";
+    walk.base.assign(1, '.');  // the working directory
   } else {
     walk.names = drive.current;
   }

@@ -1,4 +1,6 @@
 // The host's file system through POSIX calls.
+#include "platform/host_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -7,8 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-
-#include "platform/host_files.h"
 
 namespace kestrano {
 namespace {

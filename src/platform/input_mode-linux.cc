@@ -3,12 +3,13 @@
 // back around every change, which a question asked once per area pays for
 // four times over.
 #include "platform/posix_input_mode.h"
-#include "platform/posix_terminal_group.h"
 
 #include <asm/termbits.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 namespace {

@@ -1,4 +1,6 @@
 // The platform's start: command tail, environment, drives.
+#include "platform/posix_platform.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/posix_command_signals.h"
-#include "platform/posix_platform.h"
 
 extern char** environ;
 

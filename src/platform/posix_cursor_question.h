@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/cursor_reply.h"
-#include "platform/posix_input_mode.h"
 #include "platform/platform.h"
+#include "platform/posix_input_mode.h"
 
 namespace kestrano {
 

@@ -11,12 +11,12 @@
 
 #include "platform/area_entries.h"
 #include "platform/builtin_lines.h"
-#include "platform/posix_cursor_question.h"
-#include "platform/posix_gathered_output.h"
 #include "platform/dos_line.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/platform.h"
+#include "platform/posix_cursor_question.h"
+#include "platform/posix_gathered_output.h"
 
 namespace kestrano {
 
@@ -66,10 +66,13 @@ class PosixPlatform : public Platform {
   char* const* CommandEnvironment(const AreaFacts* area);
   // Puts a PWD right that does not name the working directory, once.
   void CheckPwdOnce();
-  // Runs a line through the interpreter (COMSPEC, or the program's own),
-  // `parsed` being what ParseLine made of it.
-  bool RunInterpreter(const CommandRequest& request, const ParsedLine& parsed,
-                      CommandOutcome* outcome, std::string* error);
+  // Hands a line to the program COMSPEC names, with "/C".
+  bool RunComspec(const CommandRequest& request, CommandOutcome* outcome,
+                  std::string* error);
+  // The program's own interpreter for a line that is no built-in: started
+  // directly when the shell would do no more, else through /bin/sh.
+  bool RunOwnInterpreter(const CommandRequest& request, CommandOutcome* outcome,
+                         std::string* error);
 
   std::string command_tail_;
   std::unique_ptr<HostFiles> host_files_;

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix_command_signals.h"
 #include "platform/dos_line.h"
 #include "platform/name_lookup.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
 #include "platform/sh_command.h"
 
@@ -158,31 +158,32 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
   ParsedLine parsed = ParseLine(request.line, request.literal_from);
   if (IsBuiltinLine(parsed.action))
     return builtins_.Run(parsed, outcome, error);
-  return RunInterpreter(request, parsed, outcome, error);
-}
-
-bool PosixPlatform::RunInterpreter(const CommandRequest& request,
-                                   const ParsedLine& parsed,
-                                   CommandOutcome* outcome,
-                                   std::string* error) {
-  const std::string& line = request.line;
-  const size_t literal_from = request.literal_from;
-  if (const char* comspec = comspec_) {
-    int failed = StartAndWait({comspec}, {comspec, "/C", line},
-                              CommandEnvironment(request.area), outcome);
-    if (failed != 0)
-      return Fail(std::string("command interpreter cannot be started: ") +
-                      comspec + " (" + std::strerror(failed) + ")",
-                  error);
-    return true;
-  }
-
+  if (comspec_ != nullptr) return RunComspec(request, outcome, error);
   if (parsed.action == LineAction::kDelete) {
     builtins_.Delete(parsed.argument,
                      [this](const std::string& text) { Report(text); });
     return true;
   }
+  return RunOwnInterpreter(request, outcome, error);
+}
 
+bool PosixPlatform::RunComspec(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  const char* comspec = comspec_;
+  int failed = StartAndWait({comspec}, {comspec, "/C", request.line},
+                            CommandEnvironment(request.area), outcome);
+  if (failed != 0)
+    return Fail(std::string("command interpreter cannot be started: ") +
+                    comspec + " (" + std::strerror(failed) + ")",
+                error);
+  return true;
+}
+
+bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
+                                      CommandOutcome* outcome,
+                                      std::string* error) {
+  const std::string& line = request.line;
+  const size_t literal_from = request.literal_from;
   CheckPwdOnce();
   char* const* environment = CommandEnvironment(request.area);
   const std::string board_line = WithListFileOnDisk(*host_files_, line, literal_from);

@@ -87,8 +87,8 @@
 #include <cerrno>
 
 #include "platform/posix_command_signals.h"
-#include "platform/posix_platform.h"
 #include "platform/posix_gathered_output.h"
+#include "platform/posix_platform.h"
 #include "platform/posix_terminal_group.h"
 #include "platform/posix_terminal_restore.h"
 

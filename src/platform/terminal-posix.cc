@@ -14,10 +14,10 @@
 #include "platform/posix_cursor_question.h"
 #include "platform/posix_input_mode.h"
 #include "platform/posix_platform.h"
-#include "platform/printable_text.h"
 #include "platform/posix_terminal_group.h"
 #include "platform/posix_terminal_restore.h"
 #include "platform/posix_write_all.h"
+#include "platform/printable_text.h"
 #include "platform/terminal_restore_sequence.h"
 
 namespace kestrano {

@@ -1,7 +1,7 @@
+#include "platform/posix_terminal_group.h"
+
 #include <signal.h>
 #include <unistd.h>
-
-#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 

@@ -1,9 +1,9 @@
+#include "platform/posix_write_all.h"
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/posix_write_all.h"
 
 namespace kestrano {
 

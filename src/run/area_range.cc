@@ -1,8 +1,8 @@
-#include "base/ascii.h"
 #include "run/area_range.h"
 
-#include "run/area_database.h"
+#include "base/ascii.h"
 #include "base/failure.h"
+#include "run/area_database.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
 

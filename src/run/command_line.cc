@@ -1,6 +1,6 @@
-#include "base/ascii.h"
 #include "run/command_line.h"
 
+#include "base/ascii.h"
 #include "run/text.h"
 
 namespace kestrano {

@@ -1,11 +1,11 @@
-#include "base/ascii.h"
 #include "run/configuration.h"
 
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
+#include "base/ascii.h"
 #include "base/failure.h"
+#include "platform/platform.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 

@@ -9,7 +9,8 @@ std::string JoinText(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) length += part.size();
   if (length > kTextLimit)
     throw Failure("it would be " + std::to_string(length) +
-                  " bytes long, over the limit of 32767 for a text");
+                  " bytes long, over the limit of " +
+                  std::to_string(kTextLimit) + " for a text");
   std::string text;
   text.reserve(length);
   for (std::string_view part : parts) text.append(part);

@@ -1,17 +1,17 @@
-#include "base/ascii.h"
 #include "kestrano-areas/board_checks.h"
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
-#include "kestrano-areas/host_checks.h"
-#include "platform/host_path.h"
-#include "run/command_handover.h"
-#include "platform/dos_line.h"
-#include "platform/sh_command.h"
-#include "platform/platform.h"
-#include "run/area_database.h"
+#include "base/ascii.h"
 #include "base/failure.h"
+#include "kestrano-areas/host_checks.h"
+#include "platform/dos_line.h"
+#include "platform/host_path.h"
+#include "platform/platform.h"
+#include "platform/sh_command.h"
+#include "run/area_database.h"
+#include "run/command_handover.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 
@@ -60,7 +60,7 @@ std::optional<bool> FoundOnPath(const std::string& name, const std::string& path
     std::string directory = path.substr(start, end - start);
     if (directory.empty() || directory[0] != '/') {
       unknown = true;
-    } else if (IsExecutableFile(directory + "/" + name)) {
+    } else if (PathIsRunnable(directory + "/" + name)) {
       return true;
     }
     if (end == std::string::npos) break;
@@ -117,7 +117,7 @@ void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
   if (word.find('/') != std::string::npos) {
     // A relative path depends on the area's directory.
     if (word[0] != '/') return;
-    found = IsExecutableFile(word);
+    found = PathIsRunnable(word);
   } else {
     std::string search = path.value_or("");
     if (search.empty()) {
@@ -229,14 +229,15 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
     return {{"comspec-missing",
              std::string("COMSPEC names no file: no command could be"
                          " started") + unset}};
-  if (!IsExecutableFile(comspec))
+  if (!PathIsRunnable(comspec))
     return {{"comspec-not-runnable",
              std::string("COMSPEC names a file that cannot be run (a"
                          " directory, or no execute permission): no command"
                          " could be started") + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
-    if (std::optional<std::string> real = RealPath(comspec)) name = BaseName(*real);
+    if (std::optional<std::string> real = RealPath(comspec))
+      name = BaseName(*real);
   }
   if (IsPosixShell(name))
     return {{"comspec-posix-shell",

@@ -1,21 +1,23 @@
-#include "base/ascii.h"
 #include "kestrano-areas/board_view.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "run/command_handover.h"
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "kestrano-areas/board_checks.h"
 #include "kestrano-areas/host_checks.h"
 #include "platform/dos_line.h"
 #include "platform/dos_path.h"
 #include "platform/name_lookup.h"
-#include "platform/sh_command.h"
 #include "platform/platform.h"
+#include "platform/sh_command.h"
 #include "run/area_database.h"
 #include "run/area_lines.h"
-#include "base/failure.h"
+#include "run/area_number.h"
+#include "run/command_handover.h"
+#include "run/stage_messages.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -59,7 +61,7 @@ std::string HostDirectory(const Drives& drives) {
 
 bool NamesDirectory(const Drives& drives, const std::string& path) {
   std::optional<std::string> host = drives.Resolve(path);
-  return host && IsDirectoryPath(*host);
+  return host && PathIsDirectory(*host);
 }
 
 const char kSkips[] = "kestrano fails the area and runs none of its commands";
@@ -77,7 +79,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                "; add the drive to KESTRANO_DRIVES (an entry such as " +
                letter + "=/mnt/" +
-               std::string(1, static_cast<char>(letter - 'A' + 'a')) + ")");
+               std::string(1, AsciiLower(letter)) + ")");
       return false;
     }
     Drives::Position before = drives.position();
@@ -333,7 +335,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.configuration = ReadConfiguration(platform);
   } catch (const Failure& failure) {
     throw BoardError(ConfigurationFault(platform, failure.what()),
-                     "File Not Found - KESTRANO.CFG");
+                     kNoConfigMessage);
   }
   view.purge = PurgeIsOn(view.configuration);
   view.comspec = platform.GetEnv("COMSPEC");
@@ -348,7 +350,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     throw BoardError(std::string(failure.what()) +
                          (host ? " (on this machine " + *host + ")" : "") +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
-                     "File Not Found - FAREA.DAT");
+                     kNoFareaDatMessage);
   }
   {
     std::string error;
@@ -360,14 +362,16 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.range = ComputeAreaRange(words, *database);
   } catch (const Failure&) {
     throw BoardError(
-        "an area number on the command line lies outside -32768 to 32767",
-        "File Not Found - FAREA.DAT");
+        "an area number on the command line lies outside " +
+            std::to_string(kAreaNumberMin) + " to " +
+            std::to_string(kAreaNumberMax),
+        kNoFareaDatMessage);
   }
   if (view.range.first <= view.range.last && view.range.first <= 0)
     throw BoardError("the range starts at area " +
                          std::to_string(view.range.first) +
                          ", and only areas from 1 on have records",
-                     "ERROR - Non Numeric Value entered on command line!");
+                     kNonNumericMessage);
 
   // What the whole board shares, in the order the run meets it.
   view.board_flags = CheckLineEnds(view.configuration);

@@ -1,9 +1,9 @@
+#include "kestrano-areas/host_checks.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "kestrano-areas/host_checks.h"
 
 namespace kestrano {
 
@@ -12,15 +12,15 @@ bool PathExists(const std::string& path) {
   return stat(path.c_str(), &status) == 0;
 }
 
-bool IsExecutableFile(const std::string& path) {
+bool PathIsDirectory(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool PathIsRunnable(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
-}
-
-bool IsDirectoryPath(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::optional<std::string> RealPath(const std::string& path) {

@@ -1,6 +1,7 @@
+#include "kestrano-areas/host_checks.h"
+
 #include <windows.h>
 
-#include "kestrano-areas/host_checks.h"
 #include "platform/host_files.h"
 #include "platform/win32_text.h"
 
@@ -10,7 +11,7 @@ bool PathExists(const std::string& path) {
   return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool IsExecutableFile(const std::string& path) {
+bool PathIsRunnable(const std::string& path) {
   // Windows runs any file it can open; whether it is a program is told by
   // its name, not by a permission.
   DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
@@ -18,7 +19,7 @@ bool IsExecutableFile(const std::string& path) {
          !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsDirectoryPath(const std::string& path) {
+bool PathIsDirectory(const std::string& path) {
   DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -1,5 +1,5 @@
-// What the lister asks of the host's files beside what the run asks (one
-// file for each system: host_checks-posix.cc, host_checks-win32.cc).
+// What kestrano-areas asks of the host beyond what the platform answers:
+// what a path names, its links followed, and whether it can be run.
 #ifndef KESTRANO_TOOLS_KESTRANO_AREAS_HOST_CHECKS_H_
 #define KESTRANO_TOOLS_KESTRANO_AREAS_HOST_CHECKS_H_
 
@@ -8,13 +8,13 @@
 
 namespace kestrano {
 
-// Whether anything is at `path` (links followed).
+// Whether `path` names anything (a dangling link names nothing).
 bool PathExists(const std::string& path);
-// Whether `path` is a regular file the user may run (links followed).
-bool IsExecutableFile(const std::string& path);
-// Whether `path` is a directory (links followed).
-bool IsDirectoryPath(const std::string& path);
-// `path` absolute, its links, "." and ".." resolved; nullopt when it
+// Whether `path` names a directory.
+bool PathIsDirectory(const std::string& path);
+// Whether `path` names a regular file that this process may run.
+bool PathIsRunnable(const std::string& path);
+// `path`, absolute, with its links, "." and ".." resolved; nullopt when it
 // cannot be.
 std::optional<std::string> RealPath(const std::string& path);
 
