@@ -12,3 +12,14 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/to
 
 include(CTest)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
+
+# The package: cpack -G ZIP gives kestrano-<version>-win64.zip, a folder of
+# both programs, the README and the licence, to unzip and put on PATH.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
+set(CPACK_PACKAGE_NAME kestrano)
+set(CPACK_PACKAGE_VENDOR "Kestrano")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
