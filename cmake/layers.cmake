@@ -72,6 +72,7 @@ set(KESTRANO_CONSOLE_SOURCES
   src/console/item_console.cc
   src/console/make_console.cc
   src/console/redirected_console.cc
+  src/console/screen_console.cc
   src/console/terminal_console.cc
   src/console/terminal_sequences.cc)
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/item_console.h"
+#include "console/screen_console.h"
 
 namespace kestrano {
 
@@ -22,7 +22,7 @@ class Platform;
 // 0 to 15, without blinking.
 uint8_t CellAttribute(int foreground, int background);
 
-class CellConsole : public ItemConsole {
+class CellConsole : public ScreenConsole {
  public:
   // Without `colour` every cell gets the attribute the screen had at start.
   CellConsole(Platform& platform, CellScreen& screen, bool colour);
@@ -38,10 +38,11 @@ class CellConsole : public ItemConsole {
  protected:
   void BeginOutput() override;
   void EndOutput() override;
-  int Column() override { return column_; }
-  int LineWidth() override { return columns_; }
-  void WriteItem(std::string_view bytes) override;
-  void LineEnd() override;
+  void Beep() override;
+  void Show(unsigned char byte) override;
+  void Scroll() override;
+  void Clear() override;
+  void MoveTo(int row, int column) override;
 
  private:
   enum class TakeOver { kNone, kAtStart, kAfterCommand };
@@ -49,23 +50,12 @@ class CellConsole : public ItemConsole {
   void ReadSize();
   void HideCursor();
   void TakeOverCursor();
-  // One shown character at the cursor.
-  void Show(unsigned char byte);
   // The cells gathered for the cursor's row go to the screen.
   void FlushCells();
-  void Scroll();
-  void Clear();
-  void MoveTo(int row, int column);
-
-  int WindowBottom() const { return rows_ - 1; }
 
   Platform& platform_;
   CellScreen& screen_;
   const bool colour_;
-  int rows_ = 25;
-  int columns_ = 80;
-  int row_ = 1;
-  int column_ = 1;
   uint8_t attribute_;
   bool cursor_hidden_ = false;
   TakeOver take_over_ = TakeOver::kAtStart;

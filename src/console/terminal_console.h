@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/item_console.h"
+#include "console/screen_console.h"
 
 namespace kestrano {
 
 class Platform;
 
-class TerminalConsole : public ItemConsole {
+class TerminalConsole : public ScreenConsole {
  public:
   // Without `colour` no colour sequence is ever written.
   TerminalConsole(Platform& platform, bool colour);
@@ -34,10 +34,11 @@ class TerminalConsole : public ItemConsole {
  protected:
   void BeginOutput() override;
   void EndOutput() override { Flush(); }
-  int Column() override { return column_; }
-  int LineWidth() override { return columns_; }
-  void WriteItem(std::string_view bytes) override;
-  void LineEnd() override;
+  void Beep() override { out_ += '\a'; }
+  void Show(unsigned char byte) override;
+  void Scroll() override;
+  void Clear() override;
+  void MoveTo(int row, int column) override;
 
  private:
   enum class TakeOver { kNone, kAtStart, kAfterCommand };
@@ -48,24 +49,12 @@ class TerminalConsole : public ItemConsole {
   // program is about to start, and the take-over waits for the console's
   // next output when the cursor cannot be asked now.
   void TakeOverCursor(bool before_program);
-  // One shown character at the cursor, in the current colour.
-  void Show(unsigned char byte);
-  // The scrolling window up one row, cursor to column 1 of its bottom row.
-  void Scroll();
-  void Clear();
-  void MoveTo(int row, int column);
   // Makes the terminal's rendition the current colour.
   void UsePen();
   void Flush();
 
-  int WindowBottom() const { return rows_ - 1; }
-
   Platform& platform_;
   const bool colour_;
-  int rows_ = 25;
-  int columns_ = 80;
-  int row_ = 1;
-  int column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
   bool pen_set_ = false;  // the terminal draws in the current colour

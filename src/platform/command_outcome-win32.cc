@@ -7,9 +7,8 @@
 namespace kestrano {
 
 std::string DescribeEnd(const CommandOutcome& outcome) {
-  if (outcome.refused)
-    return "was not run: the line holds only the list-file name, which is no "
-           "command";
+  // Every line that is no drive change or CD goes to the interpreter, so
+  // none is refused here.
   if (!outcome.started_program) return "started no program";
   // Exit codes are 32 bits; those of a program stopped by the system
   // (0xC000013A after Ctrl-C) read best in hexadecimal.

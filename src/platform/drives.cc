@@ -136,6 +136,12 @@ std::optional<std::string> Drives::ResolveAsWritten(
   return walk->Host();
 }
 
+std::string Drives::WhyNotResolved(const std::string& dos_path) const {
+  char letter = DriveOf(dos_path);
+  return Exists(letter) ? std::string("not a valid path")
+                        : std::string("no such drive ") + letter + ":";
+}
+
 std::optional<std::string> Drives::AbsoluteHostPath(
     const std::string& dos_path) const {
   std::optional<std::string> host_path = Resolve(dos_path);

@@ -58,6 +58,9 @@ class Drives {
   // The same with every name taken as written, nothing looked up: the host
   // path Resolve gives whenever every name exists as written.
   std::optional<std::string> ResolveAsWritten(const std::string& dos_path) const;
+  // Why Resolve gave nullopt, in words: "no such drive X:", or "not a
+  // valid path" (a NUL byte in it).
+  std::string WhyNotResolved(const std::string& dos_path) const;
 
   // Resolve, made absolute against the process's working directory; for
   // messages.

@@ -42,9 +42,7 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
     const std::string& dos_path, std::string* error) {
   std::optional<std::string> host_path = drives_.Resolve(dos_path);
   if (!host_path) {
-    char letter = drives_.DriveOf(dos_path);
-    *error = drives_.Exists(letter) ? std::string("not a valid path")
-                                    : std::string("no such drive ") + letter + ":";
+    *error = drives_.WhyNotResolved(dos_path);
     return nullptr;
   }
   // Only regular files.  Anything else is refused before it is opened, as
