@@ -104,5 +104,29 @@ TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
   EXPECT_FALSE(drive.dir().Exists("AREA3/FILES.BK$"));
 }
 
+TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
+  WineDrive c('R');
+  WineDrive d('S');
+  c.dir().MakeDirectory("BBS");
+  d.dir().MakeDirectory("FILES/NEW");
+  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe",
+                             c.dir().path() + "/DRIVES.EXE");
+  c.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"New", "D:\\FILES\\NEW", "NEW.LST"}}));
+  // The commands see Windows' own drives: the program by its real letter.
+  c.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\nR:\\DRIVES.EXE >\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = c.dir().path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + c.Root() + ";D=" + d.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  // C: stays in \BBS, where the run started; the area's D:\FILES\NEW is
+  // both D's directory and where the command runs.  Each entry names the
+  // host directory its drive stands for.  (cmd.exe adds one of its own
+  // for the Windows drive it runs on.)
+  std::string seen = d.dir().Read("FILES/NEW/NEW.LST");
+  EXPECT_EQ(seen.rfind("=C:=R:\\BBS\n=D:=S:\\FILES\\NEW\n", 0), 0u) << seen;
+  EXPECT_NE(seen.find("\nS:\\FILES\\NEW\n"), std::string::npos) << seen;
+}
+
 }  // namespace
 }  // namespace kestrano
