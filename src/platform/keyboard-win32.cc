@@ -5,6 +5,26 @@
 #include "platform/win32_platform.h"
 
 namespace kestrano {
+namespace {
+
+// Shift, Ctrl, Alt and the lock keys alone are no key, as on the PC.
+bool IsModifier(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void Win32Platform::WaitForKey() {
   FlushOutput();  // the prompt is shown before the key is waited for
@@ -26,7 +46,9 @@ void Win32Platform::WaitForKey() {
     INPUT_RECORD record;
     DWORD got = 0;
     if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !IsModifier(record.Event.KeyEvent.wVirtualKeyCode))
+      break;
   }
   // Nor is the rest of a key that sends several.
   Sleep(50);

@@ -69,6 +69,8 @@ Win32Platform::Win32Platform(int argc, char** argv)
 }
 
 Win32Platform::~Win32Platform() {
+  // A Ctrl-C after the last command still ends the run as one.
+  if (ControlCNoted()) StopOnControlC();
   FlushOutput();
   PutConsoleBack();
   screen_.reset();
