@@ -37,7 +37,7 @@ void GatheredOutput::AppendLarger(std::string_view bytes) {
   // until then a signal writes the old one, whole.
   size_t capacity = std::max({capacity_ * 2, size + bytes.size(), size_t{256}});
   char* larger = new char[capacity];
-  std::memcpy(larger, slot.data, size);
+  if (size > 0) std::memcpy(larger, slot.data, size);
   std::memcpy(larger + size, bytes.data(), bytes.size());
   int next = 1 - current_;
   slots_[next].data = larger;

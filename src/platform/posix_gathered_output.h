@@ -27,6 +27,7 @@ class GatheredOutput {
 
   void set_fd(int fd) { fd_ = fd; }
   void Append(std::string_view bytes) {
+    if (bytes.empty()) return;
     Slot& slot = slots_[current_];
     size_t size = slot.size;
     if (bytes.size() > capacity_ - size) return AppendLarger(bytes);
