@@ -4,24 +4,27 @@
 
 namespace kestrano {
 
-DosPath SplitDosPath(std::string_view dos_path) {
-  DosPath path;
-  size_t at = 0;
+DosPathStart ReadDosPathStart(std::string_view dos_path) {
+  DosPathStart start;
   if (HasDrivePrefix(dos_path)) {
-    path.has_drive = true;
-    path.drive = AsciiUpper(dos_path[0]);
-    at = 2;
+    start.has_drive = true;
+    start.drive = AsciiUpper(dos_path[0]);
+    start.names_at = 2;
   }
-  path.from_root = at < dos_path.size() && IsDosSeparator(dos_path[at]);
-  while (at < dos_path.size()) {
-    size_t end = at;
+  start.from_root = start.names_at < dos_path.size() &&
+                    IsDosSeparator(dos_path[start.names_at]);
+  return start;
+}
+
+bool NextDosName(std::string_view dos_path, size_t* at, std::string_view* name) {
+  while (*at < dos_path.size()) {
+    size_t end = *at;
     while (end < dos_path.size() && !IsDosSeparator(dos_path[end])) ++end;
-    std::string_view name = dos_path.substr(at, end - at);
-    at = end + 1;
-    if (name.empty() || name == ".") continue;
-    path.names.emplace_back(name);
+    *name = dos_path.substr(*at, end - *at);
+    *at = end + 1;
+    if (!name->empty() && *name != ".") return true;
   }
-  return path;
+  return false;
 }
 
 bool IsBareName(std::string_view name) {

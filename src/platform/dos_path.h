@@ -17,16 +17,20 @@ inline bool HasDrivePrefix(std::string_view dos_path) {
   return dos_path.size() >= 2 && dos_path[1] == ':';
 }
 
-// A DOS path taken apart.  The names keep ".." (for the walk to take
-// back) and lose the empty names and ".".
-struct DosPath {
+// The start of a DOS path: its drive and whether it starts at the root.
+struct DosPathStart {
   bool has_drive = false;  // "X:" in front
   char drive = 0;          // its letter in upper case (has_drive)
   bool from_root = false;  // a separator right after the drive
-  std::vector<std::string> names;
+  size_t names_at = 0;     // where its names begin
 };
 
-DosPath SplitDosPath(std::string_view dos_path);
+DosPathStart ReadDosPathStart(std::string_view dos_path);
+
+// The next name of a DOS path from `*at` on, moving `*at` past it; the
+// empty names and "." are passed over, ".." is a name (for the walk to
+// take back).  False when no name is left.
+bool NextDosName(std::string_view dos_path, size_t* at, std::string_view* name);
 
 // Whether a name for DEL is bare: no drive, no separator.
 bool IsBareName(std::string_view name);

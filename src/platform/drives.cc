@@ -83,7 +83,7 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
                                            bool from_process,
                                            bool look_up) const {
   if (dos_path.find('\0') != std::string::npos) return std::nullopt;
-  DosPath path = SplitDosPath(dos_path);
+  DosPathStart path = ReadDosPathStart(dos_path);
   Walk walk;
   walk.letter = path.has_drive ? path.drive : current_;
   auto found = drives_.find(walk.letter);
@@ -103,7 +103,9 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
   // Below a name that is not there nothing can be found, so the names
   // after it are not looked up (a long path of missing names stays cheap).
   size_t missing_from = std::string::npos;  // index of the first missing name
-  for (std::string& name : path.names) {
+  size_t at = path.names_at;
+  std::string_view name;
+  while (NextDosName(dos_path, &at, &name)) {
     if (name == "..") {
       if (!walk.names.empty()) walk.names.pop_back();
       if (walk.names.size() <= missing_from) missing_from = std::string::npos;
@@ -111,10 +113,13 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
     }
     std::optional<std::string> host_name;
     if (look_up && missing_from == std::string::npos) {
-      host_name = FindName(*host_, walk.Host(), name);
+      host_name = FindName(*host_, walk.Host(), std::string(name));
       if (!host_name) missing_from = walk.names.size();
     }
-    walk.names.push_back(host_name ? std::move(*host_name) : std::move(name));
+    if (host_name)
+      walk.names.push_back(std::move(*host_name));
+    else
+      walk.names.emplace_back(name);
   }
   return walk;
 }

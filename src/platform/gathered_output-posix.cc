@@ -30,20 +30,14 @@ GatheredOutput::~GatheredOutput() {
   delete[] slots_[1].data;
 }
 
-void GatheredOutput::Append(std::string_view bytes) {
+void GatheredOutput::AppendLarger(std::string_view bytes) {
   Slot& slot = slots_[current_];
   size_t size = slot.size;
-  if (bytes.size() <= capacity_ - size) {
-    std::memcpy(slot.data + size, bytes.data(), bytes.size());
-    std::atomic_signal_fence(std::memory_order_release);
-    slot.size = size + bytes.size();
-    return;
-  }
   // A larger buffer, filled in the other slot before it becomes current:
   // until then a signal writes the old one, whole.
   size_t capacity = std::max({capacity_ * 2, size + bytes.size(), size_t{256}});
   char* larger = new char[capacity];
-  std::memcpy(larger, slot.data, size);
+  if (size > 0) std::memcpy(larger, slot.data, size);
   std::memcpy(larger + size, bytes.data(), bytes.size());
   int next = 1 - current_;
   slots_[next].data = larger;

@@ -27,17 +27,14 @@ class PosixHostFiles : public HostFiles {
     return HostKind::kOther;
   }
 
-  std::optional<std::vector<std::string>> List(
-      const std::string& directory) override {
+  bool ForEachName(
+      const std::string& directory,
+      const std::function<void(std::string_view name)>& visit) override {
     DIR* stream = opendir(directory.c_str());
-    if (stream == nullptr) return std::nullopt;
-    std::vector<std::string> names;
-    while (const struct dirent* entry = readdir(stream)) {
-      std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
-    }
+    if (stream == nullptr) return false;
+    while (const struct dirent* entry = readdir(stream)) visit(entry->d_name);
     closedir(stream);
-    return names;
+    return true;
   }
 
   size_t LongestName() const override { return NAME_MAX; }

@@ -10,9 +10,11 @@
 #define KESTRANO_PLATFORM_HOST_FILES_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,10 +36,12 @@ class HostFiles {
 
   // What `path` names.  "." is the process's working directory.
   virtual HostKind KindOf(const std::string& path) = 0;
-  // The names in directory `directory`, without "." and "..", in the order
-  // the host gives them; nullopt when it cannot be read.
-  virtual std::optional<std::vector<std::string>> List(
-      const std::string& directory) = 0;
+  // Gives `visit` each name in directory `directory`, "." and ".." among
+  // them where the host lists them, in the order the host gives them.
+  // False when the directory cannot be read.
+  virtual bool ForEachName(
+      const std::string& directory,
+      const std::function<void(std::string_view name)>& visit) = 0;
   // The longest name a directory entry can have, in bytes.
   virtual size_t LongestName() const = 0;
   // Whether the process could enter `directory`: no error, or why not

@@ -1,7 +1,5 @@
 #include "platform/name_lookup.h"
 
-#include <vector>
-
 #include "base/ascii.h"
 #include "platform/host_path.h"
 
@@ -17,14 +15,13 @@ std::optional<std::string> FindName(HostFiles& host,
   if (kind != HostKind::kMissing && kind != HostKind::kUnreachable) return name;
   if (name.size() > host.LongestName()) return std::nullopt;  // none can match
 
-  std::optional<std::vector<std::string>> names = host.List(host_directory);
-  if (!names) return std::nullopt;
   std::optional<std::string> best;
-  for (std::string& candidate : *names) {
-    // std::string compares bytes as unsigned, so this is byte order.
+  bool listed = host.ForEachName(host_directory, [&](std::string_view candidate) {
+    // Texts compare their bytes as unsigned, so this is byte order.
     if (SameIgnoringAsciiCase(candidate, name) && (!best || candidate < *best))
-      best = std::move(candidate);
-  }
+      best = std::string(candidate);
+  });
+  if (!listed) return std::nullopt;
   return best;
 }
 

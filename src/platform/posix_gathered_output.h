@@ -8,7 +8,9 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace kestrano {
@@ -24,7 +26,15 @@ class GatheredOutput {
   GatheredOutput& operator=(const GatheredOutput&) = delete;
 
   void set_fd(int fd) { fd_ = fd; }
-  void Append(std::string_view bytes);
+  void Append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    Slot& slot = slots_[current_];
+    size_t size = slot.size;
+    if (bytes.size() > capacity_ - size) return AppendLarger(bytes);
+    std::memcpy(slot.data + size, bytes.data(), bytes.size());
+    std::atomic_signal_fence(std::memory_order_release);
+    slot.size = size + bytes.size();
+  }
   size_t size() const { return slots_[current_].size; }
   bool empty() const { return size() == 0; }
   // Writes what has been gathered and starts again.
@@ -39,6 +49,8 @@ class GatheredOutput {
     char* data = nullptr;
     volatile size_t size = 0;
   };
+  // Append, into a larger buffer.
+  void AppendLarger(std::string_view bytes);
   // Writes what the current slot holds; for a signal handler.
   void WriteFromSignal();
 
