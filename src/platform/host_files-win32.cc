@@ -22,21 +22,19 @@ class Win32HostFiles : public HostFiles {
     return HostKind::kFile;
   }
 
-  std::optional<std::vector<std::string>> List(
-      const std::string& directory) override {
+  bool ForEachName(const std::string& directory,
+                   const std::function<void(std::string_view name)>& visit) override {
     std::wstring pattern = WidePath(directory);
     if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::vector<std::string> names;
+    if (search == INVALID_HANDLE_VALUE) return false;
     do {
-      std::wstring_view name = found.cFileName;
-      if (name != L"." && name != L"..") names.push_back(Narrow(name));
+      visit(Narrow(found.cFileName));
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    return names;
+    return true;
   }
 
   size_t LongestName() const override { return MAX_PATH - 1; }
