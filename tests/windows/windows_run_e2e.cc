@@ -81,10 +81,12 @@ TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
   drive.dir().Write("AREA2/FILES.BK$", "backup\r\n");
   drive.dir().Write("AREA2/FAIL.FLG", "");
   drive.dir().Write("AREA3/FILES.BK$", "backup\r\n");
+  drive.dir().Write("AREA4/FILES.BK$", "backup\r\n");
   drive.dir().Write("MWORK/FAREA.DAT",
                     MakeDatabase({{"Gone", "C:\\AREA1", "ONE.LST"},
                                   {"Failing", "C:\\AREA2", "TWO.LST"},
-                                  {"Fine", "C:\\AREA3", "THREE.LST"}}));
+                                  {"Fine", "C:\\AREA3", "THREE.LST"},
+                                  {"Refused", "C:\\AREA4", "FOUR|.LST"}}));
   // The first command fails where FAIL.FLG is; rem takes the name.
   drive.dir().Write("KESTRANO.CFG",
                     "C:\\\r\nY\r\nif exist FAIL.FLG exit /b 3 & rem\r\nrem\r\n");
@@ -102,6 +104,13 @@ TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
       << run.err;
   EXPECT_TRUE(drive.dir().Exists("AREA2/FILES.BK$"));
   EXPECT_FALSE(drive.dir().Exists("AREA3/FILES.BK$"));
+  // A name no Windows name can be is not handed to cmd.exe: the area fails.
+  EXPECT_NE(run.out.find("File Not Found - FOUR|.LST\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("area 4: FILES.BK$ kept: the first command: not run, the list-file "
+                         "name holds '|', which no Windows name can hold: FOUR|.LST"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(drive.dir().Exists("AREA4/FILES.BK$"));
 }
 
 TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
