@@ -117,7 +117,7 @@ std::string BuiltinLines::WhyNotEntered(const std::string& dos_path) {
   std::optional<std::string> host_path = drives_.AbsoluteHostPath(dos_path);
   if (!host_path) return "no such directory: " + dos_path;
   std::error_code why = drives_.CheckDirectory(*host_path);
-  std::string where = dos_path + " (" + *host_path;
+  std::string where = dos_path + " (" + host_.Shown(*host_path);
   if (why == std::errc::no_such_file_or_directory)
     return "no such directory: " + where + ")";
   if (why == std::errc::not_a_directory) return "not a directory: " + where + ")";

@@ -78,6 +78,13 @@ class Win32HostFiles : public HostFiles {
     directory.resize(size);
     return HostPathOf(directory);
   }
+
+  std::string Shown(const std::string& path) const override {
+    std::string shown = path;
+    for (char& c : shown)
+      if (c == '/') c = '\\';
+    return shown;
+  }
 };
 
 }  // namespace

@@ -57,6 +57,9 @@ class HostFiles {
   // The process's working directory, absolute; nullopt when it cannot be
   // told (removed, or beyond reach).
   virtual std::optional<std::string> WorkingDirectory() = 0;
+  // `path` as the host's own users write it, for messages (with '\'
+  // between names on Windows); by default as it is.
+  virtual std::string Shown(const std::string& path) const { return path; }
 };
 
 // The host's real file system.

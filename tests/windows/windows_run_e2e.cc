@@ -97,7 +97,7 @@ TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   // The list-file name of area 1 is not read yet when its directory fails.
   EXPECT_NE(run.out.find("File Not Found - \r\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("area 1: no such directory: C:\\AREA1"), std::string::npos)
+  EXPECT_NE(run.err.find("area 1: no such directory: C:\\AREA1 (M:\\AREA1)"), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("area 2: FILES.BK$ kept: the first command ended with status 3"),
             std::string::npos)
