@@ -84,6 +84,7 @@ bool Win32Platform::InputIsTerminal() {
 std::optional<std::string> Win32Platform::GetEnv(const std::string& name) {
   // Windows finds names case-blind: ComSpec is COMSPEC.
   std::wstring wide = Wide(name);
+  SetLastError(ERROR_SUCCESS);  // an empty value gives 0 as well
   DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
   if (size == 0) {
     if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
