@@ -512,17 +512,21 @@ class CommandProcessTest : public InterruptTest {
 TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
   // The program run from a real shell, in the foreground of its terminal,
   // the command's shell waiting for a `sleep`: the signal ends both, and
-  // the program by the same signal; the shell has the terminal back.
+  // the program by the same signal; the shell has the terminal back.  An
+  // exit status of 128 + n alone would not tell that: the shell shows how
+  // its job ended, and after one ended by SIGINT it abandons the rest of
+  // the line, as after a ^C of its own.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
   struct Case {
     const char* name;
     const char* typed;  // nullptr: sent to the program with kill
     int signal_number;
+    const char* shown;  // what the shell says of the job; nullptr: nothing
   };
-  const Case cases[] = {{"SIGTERM", nullptr, SIGTERM},
-                        {"SIGHUP", nullptr, SIGHUP},
-                        {"^C", "\x03", SIGINT},
-                        {"^\\", "\x1c", SIGQUIT}};
+  const Case cases[] = {{"SIGTERM", nullptr, SIGTERM, "Terminated"},
+                        {"SIGHUP", nullptr, SIGHUP, "Hangup"},
+                        {"^C", "\x03", SIGINT, nullptr},
+                        {"^\\", "\x1c", SIGQUIT, "Quit"}};
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,9 +535,10 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
     OneArea("echo $PPID $$ > PIDS; sleep " + sleep[1] + "; true");
     std::map<std::string, std::string> set = OwnInterpreter();
     set["K"] = KestranoBinary();
+    set["LC_ALL"] = "C";  // the shell's reports in English
     ShellInPty shell(InteractiveBash(), board_, set);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-    shell.Type("\"$K\" 1\n");
+    shell.Type("\"$K\" 1; echo \"went on $?\"\n");
     double deadline = MonotonicSeconds() + 10;
     while (ProcessesRunning(sleep).empty() && MonotonicSeconds() < deadline)
       shell.ReadFor(10);
@@ -543,10 +548,17 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
       shell.Type(c.typed);
     else
       ASSERT_EQ(kill(program, c.signal_number), 0);
-    ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-    shell.Type("echo \"status $?\"\n");
-    EXPECT_TRUE(shell.WaitFor("status " + std::to_string(128 + c.signal_number) + "\r\n"))
-        << shell.output();
+    std::string status = std::to_string(128 + c.signal_number);
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(shell.WaitFor(std::string(c.shown) + "\r\n")) << shell.output();
+      EXPECT_TRUE(shell.WaitFor("went on " + status + "\r\n")) << shell.output();
+      ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+    } else {
+      ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+      shell.Type("echo \"status $?\"\n");
+      EXPECT_TRUE(shell.WaitFor("status " + status + "\r\n")) << shell.output();
+      EXPECT_EQ(shell.output().find("went on " + status), std::string::npos) << shell.output();
+    }
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
     EXPECT_FALSE(dir_.Exists("c/BBS/AREA/SECOND"));
   }
