@@ -95,6 +95,11 @@ void CheckParse(std::string_view line, size_t literal_from) {
             upper.argument == Uppered(parsed.argument),
         "the case of a keyword changes the parse");
 
+  // A drive letter and a colon alone, before any tail, change the drive.
+  const std::string_view drive = Trimmed(head);
+  if (drive.size() == 2 && IsLetter(drive[0]) && drive[1] == ':' && Trimmed(line) == drive)
+    Check(parsed.action == LineAction::kDriveChange && parsed.drive == drive[0],
+          "a drive alone is no drive change");
   switch (parsed.action) {
     case LineAction::kDriveChange:
       Check(IsLetter(parsed.drive), "a drive that is no letter");
