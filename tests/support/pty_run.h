@@ -61,9 +61,11 @@ struct PtyRunResult {
   int questions = 0;    // cursor position questions among them
 };
 
-// Runs kestrano (or options.program) with `args` in a pseudo-terminal of the screen's size; its
-// output goes to `screen`, which holds whatever a test put there before.
-// TERM is xterm-256color unless `options` set it.
+// Runs kestrano (or options.program) with `args` in a pseudo-terminal of
+// the screen's size, as the terminal's foreground job (see ProgramStart
+// for how it starts); its output goes to `screen`, which holds whatever a
+// test put there before.  TERM is xterm-256color unless `options` set it.
+// The run is over once the program has ended and what it wrote is read.
 PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options = {});
@@ -72,7 +74,6 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
 // Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
 // dev.tty.legacy_tiocsti is 1.
 bool KeysCanBePutBack();
-
 
 }  // namespace kestrano
 
