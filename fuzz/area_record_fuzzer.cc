@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/fuzz_platform.h"
+#include "base/failure.h"
+#include "fuzz/fuzz_support.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr char kBoardRoot[] = "C:\\BBS";
 
 // The record as the file holds it: its bytes, zeros past the end.
-AreaRecord ModelRecord(const FuzzFile& file, int16_t n) {
+AreaRecord ModelRecord(const FakeFile& file, int16_t n) {
   AreaRecord record{};
   uint64_t start = static_cast<uint64_t>(n - 1) * kAreaRecordSize;
   uint64_t length = std::max<uint64_t>(file.length, file.bytes.size());
@@ -43,7 +44,7 @@ void CheckField(const AreaRecord& record, FieldPlace field) {
           "FieldText is the bytes before the first NUL");
 }
 
-void CheckRead(AreaDatabase& database, const FuzzFile& file, int16_t n) {
+void CheckRead(AreaDatabase& database, const FakeFile& file, int16_t n) {
   AreaRecord record;
   record.fill(0xAA);
   bool read = false;
@@ -79,8 +80,8 @@ constexpr uint64_t kExtraLengths[] = {0, 0, 0, 1, 511, 512, 4096,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
   uint64_t hash = InputHash(data, size);
-  FuzzPlatform platform;
-  FuzzFile& file = platform.files[AreaDatabasePath(kBoardRoot)];
+  FakePlatform platform;
+  FakeFile& file = platform.files[AreaDatabasePath(kBoardRoot)];
   file.bytes.assign(reinterpret_cast<const char*>(data), size);
   file.length = size + kExtraLengths[hash % (sizeof kExtraLengths /
                                               sizeof kExtraLengths[0])];

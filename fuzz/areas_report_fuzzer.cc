@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_platform.h"
+#include "fuzz/fuzz_support.h"
 #include "kestrano-areas/board_view.h"
 #include "kestrano-areas/cp437.h"
 #include "kestrano-areas/json_report.h"

@@ -12,13 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_platform.h"
+#include "base/ascii.h"
+#include "base/failure.h"
+#include "fuzz/fuzz_support.h"
 #include "run/area_database.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
-#include "run/failure.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {
@@ -186,7 +188,7 @@ std::string ModelCommandLineText(std::string tail) {
   tail.erase(0, start);
   size_t end = tail.find_first_of(std::string_view("\r\0", 2));
   if (end != std::string::npos) tail.resize(end);
-  return UpperCase(tail);
+  return AsciiUpperCase(tail);
 }
 
 constexpr uint64_t kLengths[] = {
@@ -226,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The range, with a database of some length.
   uint64_t hash = InputHash(data, size);
-  FuzzPlatform platform;
-  FuzzFile& file = platform.files[AreaDatabasePath("C:\\BBS")];
+  FakePlatform platform;
+  FakeFile& file = platform.files[AreaDatabasePath("C:\\BBS")];
   file.length = kLengths[hash % (sizeof kLengths / sizeof kLengths[0])];
   file.length_fails = (hash >> 8) % 16 == 0;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
@@ -238,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     range.first = ToAreaNumber(NumericValue(words[0]));
     range.last = ToAreaNumber(NumericValue(words[1]));
     if (words[1].empty()) range.last = range.first;
-    if (UpperCase(words[0]) == "ALL") {
+    if (AsciiUpperCase(words[0]) == "ALL") {
       if (file.length_fails) throw Failure("length");
       range.first = 1;
       range.last = static_cast<int16_t>(

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_platform.h"
+#include "base/failure.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "run/configuration.h"
-#include "run/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {
@@ -63,13 +64,13 @@ std::vector<std::string> ReadLines(ReadOnlyFile& file, size_t most) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
-  FuzzFile file;
+  FakeFile file;
   file.bytes.assign(reinterpret_cast<const char*>(data), size);
 
   // Every line, as the model reads it.
   std::vector<std::string> expected = ModelLines(file.bytes);
   {
-    FuzzReadOnlyFile reader_file(file);
+    FakeReadOnlyFile reader_file(file);
     std::vector<std::string> lines = ReadLines(reader_file, size + 2);
     Check(lines == expected, "ReadTextLine differs from the line rules");
     for (const std::string& line : lines)
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The configuration: the first four lines, or a Failure.
-  FuzzPlatform platform;
+  FakePlatform platform;
   platform.files[kConfigurationFileName] = file;
   try {
     Configuration configuration = ReadConfiguration(platform);
@@ -96,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Reads that fail from some offset on: the lines read before are still
   // the model's, and the failure is a Failure.
   if (size > 0) {
-    FuzzFile failing = file;
+    FakeFile failing = file;
     failing.fail_reads_from = InputHash(data, size) % (size + 1);
-    FuzzReadOnlyFile reader_file(failing);
+    FakeReadOnlyFile reader_file(failing);
     std::vector<std::string> lines = ReadLines(reader_file, size + 2);
     Check(lines.size() <= expected.size(), "more lines than the file holds");
     for (size_t i = 0; i < lines.size(); ++i)

@@ -21,10 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/item_console.h"
-#include "fuzz/fuzz_platform.h"
-#include "run/failure.h"
+#include "fuzz/fuzz_support.h"
+#include "support/fake_platform.h"
 
 namespace kestrano {
 namespace {
@@ -130,9 +131,10 @@ void CheckRedirected(const std::string& out, const std::string& items) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
   Input input(data, size);
-  FuzzPlatform platform;
+  FakePlatform platform;
   uint8_t flags = input.Byte();
   platform.output_is_terminal = flags & 1;
+  platform.input_is_terminal = platform.output_is_terminal;
   platform.has_terminal = flags & 2;
   if (flags & 4) platform.environment["NO_COLOR"] = "1";
   if (flags & 8) platform.environment["TERM"] = "dumb";

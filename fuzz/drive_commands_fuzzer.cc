@@ -1,5 +1,5 @@
 // The lines the program carries out itself, carried out for real: drive
-// changes, CD and DEL through PosixPlatform::RunCommand, with the program's
+// changes, CD and DEL through Platform::RunCommand, with the program's
 // own interpreter, on a small directory tree made at start and put back
 // after every input.  Lines the shell would get are never handed over, so
 // nothing but these lines runs.  The input is the lines, separated by NUL
@@ -20,9 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_platform.h"
-#include "platform/interpreter.h"
-#include "platform/posix_platform.h"
+#include "base/ascii.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/dos_line.h"
+#include "platform/platform.h"
+#include "platform/sh_command.h"
 
 namespace kestrano {
 namespace {
@@ -88,15 +90,6 @@ void MakeTree() {
   setenv("KESTRANO_DRIVES", ("C=" + tree + "/c;D=" + tree + "/d").c_str(), 1);
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 // The last name of a DOS or host path, separators and "." names at its
 // end passed over.
 std::string LastName(const std::string& path) {
@@ -117,6 +110,14 @@ std::string WorkingDirectory() {
   return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
 }
 
+// The current directory in DOS form, as CD alone shows it.
+std::string CurrentDirectory(Platform& platform) {
+  CommandOutcome outcome;
+  std::string error;
+  platform.RunCommand({"CD"}, &outcome, &error);
+  return outcome.shown;
+}
+
 }  // namespace
 }  // namespace kestrano
 
@@ -135,11 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dup2(null, STDERR_FILENO);
   close(null);
   {
-    PosixPlatform platform(1, argv);
+    std::unique_ptr<Platform> made = MakePlatform(1, argv);
+    Platform& platform = *made;
     // The drives are the tree's and no others, or nothing is run at all.
-    Check(platform.drives().Resolve("C:\\") == tree + "/c" &&
-              platform.drives().Resolve("D:\\") == tree + "/d" &&
-              !platform.drives().Exists('E'),
+    Check(platform.HostPath("C:\\") == tree + "/c" &&
+              platform.HostPath("D:\\") == tree + "/d" &&
+              !platform.HostPath("E:\\"),
           "the drive map is not the tree's");
     std::string_view input(reinterpret_cast<const char*>(data), size);
     int lines = 0;
@@ -152,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (parsed.action == LineAction::kCommand) continue;  // the shell's
       if (parsed.action == LineAction::kDelete) {
         // Never let a DEL reach outside the tree, whatever it names.
-        std::optional<std::string> target = platform.drives().Resolve(parsed.argument);
+        std::optional<std::string> target = platform.HostPath(parsed.argument);
         if (target) {
           Check((*target)[0] == '/' && target->compare(0, tree.size() + 1, tree + "/") == 0,
                 "DEL would reach outside its drives");
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       std::map<std::string, char> until_now = Snapshot();
       std::string directory = WorkingDirectory();
-      std::string text = platform.drives().CurrentDirectoryText();
+      std::string text = CurrentDirectory(platform);
       std::string error;
       CommandOutcome outcome;
       bool done = platform.RunCommand({line}, &outcome, &error);
@@ -171,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (now.count(path) != 0) continue;
         Check(parsed.action == LineAction::kDelete, "a line other than DEL removed a file");
         Check(kind != 'd', "DEL removed a directory");
-        Check(SameName(LastName(path), LastName(parsed.argument)),
+        Check(SameIgnoringAsciiCase(LastName(path), LastName(parsed.argument)),
               "DEL removed a file of another name");
         ++removed;
       }
@@ -180,10 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(until_now.count(entry.first) != 0, "a line created a file");
       if (!done) {
         Check(WorkingDirectory() == directory, "a failed change moved the process");
-        Check(platform.drives().CurrentDirectoryText() == text,
+        Check(CurrentDirectory(platform) == text,
               "a failed change moved the current directory");
       }
-      if (std::optional<std::string> host = platform.drives().HostWorkingDirectory()) {
+      if (std::optional<std::string> host = platform.HostPath(CurrentDirectory(platform))) {
         struct stat named, here;
         Check(stat(host->c_str(), &named) == 0 && stat(".", &here) == 0 &&
                   named.st_dev == here.st_dev && named.st_ino == here.st_ino,

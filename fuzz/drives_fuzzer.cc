@@ -14,13 +14,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_platform.h"
+#include "base/ascii.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/drives.h"
+#include "platform/host_files.h"
 
 namespace kestrano {
 namespace {
@@ -81,8 +84,6 @@ bool Under(const std::string& path, const std::string& root) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 }  // namespace
 }  // namespace kestrano
 
@@ -102,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string map = tree_map ? Expand("C=%/c;D=%/d;e=%/missing")
                              : Expand(segments[0]);
   std::vector<std::string> warnings;
-  Drives drives = Drives::FromMap(segments[0].empty() ? nullptr : map.c_str(),
-                                  &warnings);
+  static std::unique_ptr<HostFiles> host = MakeHostFiles();
+  Drives drives = Drives::FromMap(
+      *host, segments[0].empty() ? nullptr : map.c_str(), &warnings);
   size_t entries = 1;
   for (char c : map) entries += c == ';';
   // One line for each malformed entry, and perhaps one saying that no
@@ -172,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check_in_drive(*host);
           }
           bool names_current = argument.size() < 2 || argument[1] != ':' ||
-                               Upper(argument[0]) == drives.CurrentDrive();
+                               AsciiUpper(argument[0]) == drives.CurrentDrive();
           std::optional<std::string> now = drives.HostWorkingDirectory();
           if (names_current)
             Check(now && IsDirectory(*now), "working directory after CD");
@@ -185,14 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char before = drives.CurrentDrive();
         bool changed = drives.ChangeDrive(letter);
         if (changed)
-          Check(drives.Exists(letter) && drives.CurrentDrive() == Upper(letter),
+          Check(drives.Exists(letter) && drives.CurrentDrive() == AsciiUpper(letter),
                 "drive change");
         else
           Check(drives.CurrentDrive() == before, "a failed drive change moved");
         break;
       }
       case 'E':
-        Check(drives.Exists(letter) == drives.Exists(Upper(letter)),
+        Check(drives.Exists(letter) == drives.Exists(AsciiUpper(letter)),
               "drive letters are case-blind");
         break;
       default:

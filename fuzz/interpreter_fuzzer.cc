@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_platform.h"
-#include "platform/interpreter.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/dos_line.h"
+#include "platform/sh_command.h"
 
 namespace kestrano {
 namespace {

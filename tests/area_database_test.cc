@@ -1,14 +1,13 @@
 // The file-area database: its path, record count, record reads and the
 // text fields of a record.
-#include "run/area_database.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
+#include "run/area_database.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {
@@ -84,7 +83,7 @@ TEST(AreaDatabaseTest, RecordCountIsWholeRecordsUpTo32767) {
 TEST(AreaDatabaseTest, RecordCountFailsWhenTheLengthIsUnknown) {
   FakePlatform platform;
   platform.files[kPath] = std::string(2048, 'x');
-  platform.unreadable.insert(kPath);
+  platform.files[kPath].MakeUnreadable();
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   EXPECT_THROW(database.RecordCount(), Failure);
 }
@@ -155,7 +154,7 @@ TEST(AreaDatabaseTest, RecordZeroOrBelowFails) {
 TEST(AreaDatabaseTest, ReadErrorFails) {
   FakePlatform platform;
   platform.files[kPath] = Pattern(4096);
-  platform.fail_reads_from[kPath] = 1024;
+  platform.files[kPath].fail_reads_from = 1024;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   AreaRecord record;
   EXPECT_NO_THROW(database.ReadRecord(2, record));
@@ -185,7 +184,7 @@ class TricklePlatform : public FakePlatform {
                                                std::string* error) override {
     auto file = FakePlatform::OpenForReading(dos_path, error);
     if (!file) return nullptr;
-    return std::make_unique<TrickleFile>(files[dos_path]);
+    return std::make_unique<TrickleFile>(files[dos_path].bytes);
   }
 };
 

@@ -1,13 +1,12 @@
 // FirstArea and LastArea from the command-line words.
-#include "run/area_range.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "base/failure.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "run/area_range.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {
@@ -32,7 +31,7 @@ std::optional<Range> RangeOf(const std::string& word1, const std::string& word2,
                              bool length_unknown = false) {
   FakePlatform platform;
   platform.files[kPath] = std::string(length, 'x');
-  if (length_unknown) platform.unreadable.insert(kPath);
+  if (length_unknown) platform.files[kPath].MakeUnreadable();
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   ArgWords words;
   words[0] = word1;

@@ -29,8 +29,8 @@ int ChildStatus(int signal_number, std::string* written) {
     close(pipe_ends[1]);
     static char name[] = "kestrano";
     static char* argv[] = {name, nullptr};
-    std::unique_ptr<Platform> platform = MakePosixPlatform(1, argv);
-    platform->SetTerminalRestore("RESTORED");
+    std::unique_ptr<Platform> platform = MakePlatform(1, argv);
+    platform->SetTerminalRestore(TerminalRestore{.show_cursor = true});
     pid_t child = fork();
     if (child == 0) {
       struct rlimit no_core = {0, 0};

@@ -1,12 +1,11 @@
 // Reading the four settings from KESTRANO.CFG.
-#include "run/configuration.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
+#include "run/configuration.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {
@@ -92,7 +91,7 @@ TEST(ConfigurationTest, OpensTheBareNameOnly) {
 TEST(ConfigurationTest, ReadErrorFails) {
   FakePlatform platform;
   platform.files["KESTRANO.CFG"] = "R\r\nY\r\nA\r\nB\r\n";
-  platform.unreadable.insert("KESTRANO.CFG");
+  platform.files["KESTRANO.CFG"].MakeUnreadable();
   EXPECT_THROW(ReadConfiguration(platform), Failure);
 }
 
@@ -102,7 +101,7 @@ TEST(ConfigurationTest, ReadsNoFurtherThanItNeeds) {
   FakePlatform platform;
   platform.files["KESTRANO.CFG"] =
       "R\r\nY\r\nA\r\nB\r\n" + std::string(20000, 'z');
-  platform.fail_reads_from["KESTRANO.CFG"] = 4096;
+  platform.files["KESTRANO.CFG"].fail_reads_from = 4096;
   Configuration read = ReadConfiguration(platform);
   EXPECT_EQ(read.second_command, "B");
 }

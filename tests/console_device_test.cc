@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_mode.h"
 #include "platform/platform.h"
+#include "platform/posix_input_mode.h"
 #include "support/pty_run.h"
 #include "support/pty_session.h"
 #include "support/temp_board.h"
@@ -32,7 +32,7 @@ void Say(const std::string& text) {
 std::unique_ptr<Platform> ChildPlatform() {
   static char name[] = "kestrano";
   static char* argv[] = {name, nullptr};
-  return MakePosixPlatform(1, argv);
+  return MakePlatform(1, argv);
 }
 
 TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
@@ -93,7 +93,7 @@ TEST(ConsoleDeviceTest, LateReplyIsDroppedAndTheNextQuestionWaitsLonger) {
     bool second = platform->QueryCursor().has_value();
     double waited = MonotonicSeconds() - start;
     // The late reply is read and dropped before the terminal is handed on.
-    platform->EndCursorQuestion();
+    platform->SettleConsole();
     int pending = -1;
     ioctl(STDIN_FILENO, FIONREAD, &pending);
     std::optional<CursorPosition> third = platform->QueryCursor();
@@ -171,7 +171,7 @@ TEST(ConsoleDeviceTest, SignalPutsTheTerminalBack) {
   PtySession child([]() -> int {
     std::unique_ptr<Platform> platform = ChildPlatform();
     InputModeChange mode(STDIN_FILENO, 1, 0, false);
-    platform->SetTerminalRestore("\x1b[?25h");
+    platform->SetTerminalRestore(TerminalRestore{.show_cursor = true});
     Say("\x1b[?25lready.");
     for (;;) pause();
   });

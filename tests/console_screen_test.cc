@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
-#include "run/failure.h"
+#include "platform/terminal_restore_sequence.h"
 #include "support/vterm_platform.h"
 #include "support/vterm_screen.h"
 
@@ -577,12 +578,12 @@ TEST_F(ConsoleScreenTest, CursorHiddenWhileWritingShownForCommandsAndAtTheEnd) {
   // What an exit by a signal writes shows it, too.
   VtermScreen other(25, 80);
   other.Feed("\x1b[?25l");
-  other.Feed(platform_.restore);
+  other.Feed(RestoreSequence(platform_.restore));
   EXPECT_TRUE(other.cursor_visible());
 
   console_.reset();
   EXPECT_TRUE(screen_.cursor_visible());
-  EXPECT_EQ(platform_.restore, "");
+  EXPECT_EQ(RestoreSequence(platform_.restore), "");
 }
 
 }  // namespace

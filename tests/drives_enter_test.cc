@@ -3,10 +3,12 @@
 // nothing is looked up name by name, case-blind.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/host_files.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -34,12 +36,13 @@ TEST(DrivesEnterTest, NamesAsWrittenAreTriedFirstAndLookedUpOnlyWhenMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cd);
     std::vector<std::string> warnings;
-    Drives drives = Drives::FromMap(("C=" + root).c_str(), &warnings);
+    std::unique_ptr<HostFiles> host = MakeHostFiles();
+    Drives drives = Drives::FromMap(*host, ("C=" + root).c_str(), &warnings);
     drives.StartAt(root);
     std::vector<std::string> tried;
-    bool ok = drives.ChangeDirectory(c.cd, [&](const std::string& host) {
-      tried.push_back(host.substr(root.size()));
-      return Drives::CheckDirectory(host);
+    bool ok = drives.ChangeDirectory(c.cd, [&](const std::string& path) {
+      tried.push_back(path.substr(root.size()));
+      return drives.CheckDirectory(path);
     });
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(tried, c.tried);

@@ -1,21 +1,28 @@
 // The drive map, DOS path lookup and the current drive, on real directories.
-#include "platform/drives.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/drives.h"
+#include "platform/host_files.h"
+#include "platform/name_lookup.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
 
 namespace kestrano {
 namespace {
+
+HostFiles& RealHost() {
+  static std::unique_ptr<HostFiles> host = MakeHostFiles();
+  return *host;
+}
 
 // A board with host names in several spellings:
 //   bbs/mwork/farea.dat, bbs/MWORK.TXT, BBS.LNK -> bbs
@@ -48,7 +55,7 @@ class DrivesTest : public ::testing::Test {
   Drives Board() const {
     std::vector<std::string> warnings;
     Drives drives =
-        Drives::FromMap(("C=" + Host("") + ";d=" + Host("cd")).c_str(), &warnings);
+        Drives::FromMap(RealHost(), ("C=" + Host("") + ";d=" + Host("cd")).c_str(), &warnings);
     EXPECT_TRUE(warnings.empty());
     drives.StartAt(Host(""));
     return drives;
@@ -57,63 +64,17 @@ class DrivesTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST(DriveMapTest, EntriesAndTheirFaults) {
-  struct Case {
-    const char* map;
-    std::string drives;  // the letters that exist, A to Z
-    size_t warnings;
-  } cases[] = {
-      {nullptr, "C", 0},
-      {"", "C", 0},
-      {"C=/srv/bbs;D=/mnt/cdrom", "CD", 0},
-      {"c=/srv/bbs;e=/x", "CE", 0},
-      {";;C=/srv/bbs;;", "C", 0},  // empty entries are skipped
-      {"D=/a;E=/b", "DE", 0},      // no C at all
-      {"C=/a;c=/b", "C", 1},       // a letter mapped twice: the first stays
-      {"C=/a;CD=/b", "C", 1},
-      {"C=/a;1=/b", "C", 1},
-      {"C=/a;D/b", "C", 1},        // no '='
-      {"C=/a;D=", "C", 1},         // no directory
-      {"C=/a;D=mnt/cd", "C", 1},   // relative directory
-      {"C=/a;=/b", "C", 1},
-      {"C=/a; D=/b", "C", 1},      // nothing is trimmed
-      {"\xC4=/a;D=/b", "D", 1},    // only A to Z are letters
-      {"bad;worse", "C", 3},       // nothing usable: C is "/", and a word why
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.map == nullptr ? "(unset)" : c.map);
-    std::vector<std::string> warnings;
-    Drives drives = Drives::FromMap(c.map, &warnings);
-    std::string exist;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-      if (drives.Exists(letter)) exist += letter;
-    EXPECT_EQ(exist, c.drives);
-    EXPECT_EQ(warnings.size(), c.warnings);
-    for (const std::string& warning : warnings)
-      EXPECT_EQ(warning.find('\n'), std::string::npos);
-  }
-}
-
-TEST(DriveMapTest, WarningNamesTheEntryAndShowsControlBytes) {
-  std::vector<std::string> warnings;
-  Drives::FromMap("C=/a;D=rel\x1b[2J", &warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("KESTRANO_DRIVES"), std::string::npos);
-  EXPECT_NE(warnings[0].find("D=rel\\x1B[2J"), std::string::npos) << warnings[0];
-  EXPECT_EQ(warnings[0].find('\x1b'), std::string::npos);
-}
-
 TEST(DriveMapTest, DefaultMapTakesUnixPathsAsTheyStand) {
   TempDir dir;
   dir.Write("srv/bbs/FILE", "x");
-  Drives drives = Drives::FromMap(nullptr, nullptr);
+  Drives drives = Drives::FromMap(RealHost(), nullptr, nullptr);
   drives.StartAt("/");
   EXPECT_EQ(drives.Resolve(dir.path() + "/srv/bbs"), dir.path() + "/srv/bbs");
   EXPECT_EQ(drives.Resolve("C:" + dir.path() + "/srv/bbs/file"),
             dir.path() + "/srv/bbs/FILE");
   EXPECT_EQ(drives.Resolve("C:\\"), "/");
   // A trailing '/' on a mapped directory is not part of its root.
-  Drives slashed = Drives::FromMap(("C=" + dir.path() + "/srv//").c_str(), nullptr);
+  Drives slashed = Drives::FromMap(RealHost(), ("C=" + dir.path() + "/srv//").c_str(), nullptr);
   EXPECT_EQ(slashed.Resolve("\\BBS\\FILE"), dir.path() + "/srv/bbs/FILE");
 }
 
@@ -174,14 +135,14 @@ TEST_F(DrivesTest, PathsThatNameNoHostFile) {
 }
 
 TEST_F(DrivesTest, FindNameLooksInOneDirectory) {
-  EXPECT_EQ(Drives::FindName(Host("bbs/files"), "case.TXT"), "case.TXT");
-  EXPECT_EQ(Drives::FindName(Host("bbs/files"), "case.txt"), "CASE.txt");
-  EXPECT_EQ(Drives::FindName(Host("bbs/files"), "CASE"), std::nullopt);
-  EXPECT_EQ(Drives::FindName(Host("nowhere"), "CASE.TXT"), std::nullopt);
-  EXPECT_EQ(Drives::FindName(Host("bbs"), "FILES/CASE.TXT"), std::nullopt);
-  EXPECT_EQ(Drives::FindName(Host("bbs"), ""), std::nullopt);
+  EXPECT_EQ(FindName(RealHost(), Host("bbs/files"), "case.TXT"), "case.TXT");
+  EXPECT_EQ(FindName(RealHost(), Host("bbs/files"), "case.txt"), "CASE.txt");
+  EXPECT_EQ(FindName(RealHost(), Host("bbs/files"), "CASE"), std::nullopt);
+  EXPECT_EQ(FindName(RealHost(), Host("nowhere"), "CASE.TXT"), std::nullopt);
+  EXPECT_EQ(FindName(RealHost(), Host("bbs"), "FILES/CASE.TXT"), std::nullopt);
+  EXPECT_EQ(FindName(RealHost(), Host("bbs"), ""), std::nullopt);
   symlink("nothing-there", Host("bbs/DANGLING").c_str());
-  EXPECT_EQ(Drives::FindName(Host("bbs"), "DANGLING"), "DANGLING");
+  EXPECT_EQ(FindName(RealHost(), Host("bbs"), "DANGLING"), "DANGLING");
 }
 
 TEST_F(DrivesTest, StartsOnTheDriveThatHoldsTheWorkingDirectory) {
@@ -203,7 +164,7 @@ TEST_F(DrivesTest, StartsOnTheDriveThatHoldsTheWorkingDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cwd);
-    Drives drives = Drives::FromMap(map.c_str(), nullptr);
+    Drives drives = Drives::FromMap(RealHost(), map.c_str(), nullptr);
     drives.StartAt(c.cwd);
     EXPECT_EQ(drives.CurrentDrive(), c.drive);
     EXPECT_EQ(drives.CurrentDirectoryText(), c.text);
@@ -213,7 +174,7 @@ TEST_F(DrivesTest, StartsOnTheDriveThatHoldsTheWorkingDirectory) {
 
 TEST_F(DrivesTest, DriveGivenThroughALinkHoldsThePhysicalWorkingDirectory) {
   // getcwd gives the physical path; the map names the board through a link.
-  Drives drives = Drives::FromMap(("C=" + Host("BBS.LNK")).c_str(), nullptr);
+  Drives drives = Drives::FromMap(RealHost(), ("C=" + Host("BBS.LNK")).c_str(), nullptr);
   drives.StartAt(Host("bbs/files"));
   EXPECT_EQ(drives.CurrentDirectoryText(), "C:\\files");
   EXPECT_EQ(drives.HostWorkingDirectory(), Host("BBS.LNK/files"));
@@ -222,7 +183,7 @@ TEST_F(DrivesTest, DriveGivenThroughALinkHoldsThePhysicalWorkingDirectory) {
 }
 
 TEST_F(DrivesTest, OtherDrivesStartAtTheirRoot) {
-  Drives drives = Drives::FromMap(
+  Drives drives = Drives::FromMap(RealHost(), 
       ("C=" + Host("") + ";D=" + Host("cd")).c_str(), nullptr);
   drives.StartAt(Host("bbs/files"));
   EXPECT_EQ(drives.DirectoryText('d'), "D:\\");
@@ -231,7 +192,7 @@ TEST_F(DrivesTest, OtherDrivesStartAtTheirRoot) {
 }
 
 TEST_F(DrivesTest, MapWithoutCStartsOnItsFirstDrive) {
-  Drives drives = Drives::FromMap(
+  Drives drives = Drives::FromMap(RealHost(), 
       ("E=" + Host("cd") + ";D=" + Host("bbs")).c_str(), nullptr);
   drives.StartAt("/");
   EXPECT_EQ(drives.CurrentDrive(), 'E');
@@ -253,7 +214,7 @@ TEST_F(DrivesTest, UnheldWorkingDirectoryStaysUntilTheFirstChange) {
     ~Restore() { (void)chdir(path.c_str()); }
   } restore{saved};
 
-  Drives drives = Drives::FromMap(("C=" + Host("bbs")).c_str(), nullptr);
+  Drives drives = Drives::FromMap(RealHost(), ("C=" + Host("bbs")).c_str(), nullptr);
   drives.StartAt(elsewhere.path());
   EXPECT_EQ(drives.HostWorkingDirectory(), std::nullopt);
   EXPECT_EQ(drives.CurrentDirectoryText(), "C:\\");

@@ -1,9 +1,9 @@
 // The program's own interpreter as text: which lines it carries out
 // itself, how the rest reaches /bin/sh, and when a line is started directly.
-#include "platform/interpreter.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/dos_line.h"
+#include "platform/sh_command.h"
 #include "support/temp_board.h"
 
 namespace kestrano {

@@ -1,7 +1,5 @@
 // Reading numbers from command-line words, and rounding them to area
 // numbers.
-#include "run/numeric_value.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -10,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
+#include "run/numeric_value.h"
 
 namespace kestrano {
 namespace {

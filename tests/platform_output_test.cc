@@ -22,7 +22,7 @@ std::function<int()> WithPlatform(const std::function<void(Platform&)>& body) {
   return [body] {
     static char name[] = "kestrano";
     static char* argv[] = {name, nullptr};
-    std::unique_ptr<Platform> platform = MakePosixPlatform(1, argv);
+    std::unique_ptr<Platform> platform = MakePlatform(1, argv);
     body(*platform);
     return 0;
   };

@@ -1,13 +1,12 @@
 // The run driver and the failure handler, on a board in memory: which
 // message each failure gives, where the run goes on, what ran after, and
 // the exit status.
-#include "run/run_driver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "run/run_driver.h"
 #include "run/stage_marker.h"
 #include "support/board.h"
 #include "support/fake_platform.h"
@@ -251,7 +250,7 @@ TEST_P(PassFailureTest, ReportsAndGoesOnWithTheNextArea) {
   if (!c.failing_command.empty())
     platform.failing_commands.insert(c.failing_command);
   if (c.field_without_nul.size != 0)
-    FillFieldWithoutNul(platform.files[kDatabase], 2, c.field_without_nul);
+    FillFieldWithoutNul(platform.files[kDatabase].bytes, 2, c.field_without_nul);
   if (!c.console_fails_at.empty()) console.fail_at = c.console_fails_at;
 
   EXPECT_EQ(Run("1 3"), 1);
@@ -380,7 +379,7 @@ TEST_F(RunDriverTest, FailureWhileReportingGoesOnWithTheNextArea) {
 }
 
 TEST_F(RunDriverTest, FirstPassFailureBeforeTheListFileNamesNothing) {
-  FillFieldWithoutNul(platform.files[kDatabase], 1, kAreaPath);
+  FillFieldWithoutNul(platform.files[kDatabase].bytes, 1, kAreaPath);
   EXPECT_EQ(Run("1 2"), 1);
   EXPECT_EQ(AfterBanner(),
             "File Not Found - \n" + Report("TWO.LST", 2, "Area Two"));
@@ -399,7 +398,7 @@ TEST_F(RunDriverTest, RepeatedFailuresInLaterPassesAreEachReported) {
 }
 
 TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
-  platform.fail_reads_from[kDatabase] = kAreaRecordSize;  // record 2 on
+  platform.files[kDatabase].fail_reads_from = kAreaRecordSize;  // record 2 on
   EXPECT_EQ(Run("1 3"), 1);
   EXPECT_EQ(platform.reports,
             (Lines{"area 2: cannot read record 2 of the area database",
@@ -412,7 +411,7 @@ TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
 }
 
 TEST_F(RunDriverTest, FirstRecordReadFailureGoesToTheFinishStep) {
-  platform.unreadable.insert(kDatabase);
+  platform.files[kDatabase].MakeUnreadable();
   EXPECT_EQ(Run("1 3"), 2);
   EXPECT_EQ(platform.reports,
             Lines{"area 1: cannot read record 1 of the area database"});

@@ -1,8 +1,6 @@
 // Text lines read DOS-style: CR ends a line (with its LF), LF is text, a CR
 // right after an LF is text, NUL is dropped, Ctrl-Z ends the file, and a
 // line holds at most 32,767 bytes.
-#include "run/text_line_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "run/text_line_reader.h"
 #include "support/fake_platform.h"
 
 namespace kestrano {
@@ -186,7 +185,7 @@ TEST(TextLineReaderTest, OverlongLineFailsWithoutReadingItWhole) {
 TEST(TextLineReaderTest, ReadErrorFails) {
   FakePlatform platform;
   platform.files["LINES.TXT"] = "ab\r\ncd\r\n";
-  platform.unreadable.insert("LINES.TXT");
+  platform.files["LINES.TXT"].MakeUnreadable();
   std::string error;
   std::unique_ptr<ReadOnlyFile> file =
       platform.OpenForReading("LINES.TXT", &error);
@@ -198,7 +197,7 @@ TEST(TextLineReaderTest, ReadErrorLaterInTheFileFailsThatLine) {
   FakePlatform platform;
   std::string first(5000, 'a');
   platform.files["LINES.TXT"] = first + "\r\n" + std::string(5000, 'b');
-  platform.fail_reads_from["LINES.TXT"] = 8192;
+  platform.files["LINES.TXT"].fail_reads_from = 8192;
   std::string error;
   std::unique_ptr<ReadOnlyFile> file =
       platform.OpenForReading("LINES.TXT", &error);

@@ -1,6 +1,6 @@
 #include "console/item_console.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 

@@ -21,7 +21,7 @@ TerminalConsole::~TerminalConsole() {
     cursor_hidden_ = false;
   }
   Flush();
-  platform_.SetTerminalRestore("");
+  platform_.SetTerminalRestore(TerminalRestore{});
 }
 
 void TerminalConsole::SetColour(int foreground, int background, int border) {
@@ -55,7 +55,7 @@ void TerminalConsole::CommandStarting(bool starts_program) {
     // What the last command left is taken over before this one draws
     // after it, and the terminal is the user's again for the command.
     if (take_over_ != TakeOver::kNone) TakeOverCursor(true);
-    platform_.EndCursorQuestion();
+    platform_.SettleConsole();
     program_ran_ = true;
   }
   if (cursor_hidden_) {
@@ -132,7 +132,8 @@ void TerminalConsole::HideCursor() {
   cursor_hidden_ = true;
   // The output may reach the terminal in parts, and an exit may come
   // between two of them, inside a scroll whose margins are set.
-  platform_.SetTerminalRestore(kResetMarginsAndShowCursor);
+  platform_.SetTerminalRestore(
+      TerminalRestore{.show_cursor = true, .reset_margins = true});
 }
 
 void TerminalConsole::ReadSize() {

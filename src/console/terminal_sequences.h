@@ -8,11 +8,6 @@ namespace kestrano {
 
 inline constexpr char kHideCursor[] = "\x1b[?25l";
 inline constexpr char kShowCursor[] = "\x1b[?25h";
-// Resets the scroll margins and leaves the cursor where it was (saved and
-// restored around the reset, which moves it), then shows the cursor: what
-// an exit writes, whatever part of the output has reached the terminal.
-inline constexpr char kResetMarginsAndShowCursor[] =
-    "\x1b" "7\x1b[r\x1b" "8\x1b[?25h";
 
 // Select graphic rendition for a PC colour: the sixteen PC colours onto
 // the sixteen ANSI colours by meaning (brown as yellow, light grey as

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace kestrano {
 namespace {
 
@@ -11,8 +13,7 @@ namespace {
 // count as special, "+" (COPY's) and "~" among them: cmd.exe itself quotes
 // a name that holds either when it completes one.
 bool IsCmdPlain(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-    return true;
+  if (IsAsciiLetter(c) || IsAsciiDigit(c)) return true;
   switch (c) {
     case '#':
     case '$':

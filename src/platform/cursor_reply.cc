@@ -1,9 +1,9 @@
 #include "platform/cursor_reply.h"
 
+#include "base/ascii.h"
+
 namespace kestrano {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number of a report, kept from growing without end.
 int AddDigit(int number, char c) {
@@ -43,6 +43,14 @@ void CursorReplyScanner::GiveUpPending() {
   state_ = State::kText;
 }
 
+bool CursorReplyScanner::TakeDigit(char c, int* number, State in_number) {
+  if (!IsAsciiDigit(c)) return false;
+  pending_ += c;
+  *number = AddDigit(*number, c);
+  state_ = in_number;
+  return true;
+}
+
 void CursorReplyScanner::TakeByte(char c) {
   // An escape always may begin a report, even inside one cut short.
   if (c == '\x1b') {
@@ -66,33 +74,20 @@ void CursorReplyScanner::TakeByte(char c) {
       break;
     case State::kBracket:
     case State::kRow:
-      if (IsDigit(c)) {
-        pending_ += c;
-        row_ = AddDigit(row_, c);
-        state_ = State::kRow;
-        return;
-      }
-      if (c == ';' && state_ == State::kRow) {
-        pending_ += c;
-        state_ = State::kSemicolon;
-        return;
-      }
-      break;
+      if (TakeDigit(c, &row_, State::kRow)) return;
+      if (c != ';' || state_ != State::kRow) break;
+      pending_ += c;
+      state_ = State::kSemicolon;
+      return;
     case State::kSemicolon:
     case State::kColumn:
-      if (IsDigit(c)) {
-        pending_ += c;
-        column_ = AddDigit(column_, c);
-        state_ = State::kColumn;
-        return;
-      }
-      if (c == 'R' && state_ == State::kColumn) {
-        pending_.clear();
-        state_ = State::kText;
-        report_ = CursorPosition{row_, column_};
-        return;
-      }
-      break;
+      if (TakeDigit(c, &column_, State::kColumn)) return;
+      if (c != 'R' || state_ != State::kColumn) break;
+      // The report has ended.
+      pending_.clear();
+      state_ = State::kText;
+      report_ = CursorPosition{row_, column_};
+      return;
   }
   // Not a report after all (an arrow key, say): all of it was typed.
   pending_ += c;

@@ -34,6 +34,9 @@ class CursorReplyScanner {
   enum class State { kText, kEscape, kBracket, kRow, kSemicolon, kColumn };
 
   void TakeByte(char c);
+  // A digit of the row or the column: added to `number`, in state
+  // `in_number`.  False for any other byte.
+  bool TakeDigit(char c, int* number, State in_number);
   // What looked like the start of a report was typed keys after all.
   void GiveUpPending();
 

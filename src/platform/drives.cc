@@ -1,121 +1,31 @@
 #include "platform/drives.h"
 
-#include <dirent.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
-#include "platform/printable_text.h"
+#include "base/ascii.h"
+#include "platform/dos_path.h"
+#include "platform/drive_map.h"
+#include "platform/host_path.h"
+#include "platform/name_lookup.h"
 
 namespace kestrano {
-namespace {
 
-constexpr const char* kDefaultRoot = "/";
-
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+Drives Drives::FromMap(HostFiles& host, const char* map,
+                       std::vector<std::string>* warnings) {
+  Drives drives(host);
+  DriveMap parsed = ParseDriveMap(map, warnings);
+  for (auto& [letter, root] : parsed.roots)
+    drives.drives_[letter] = Drive{std::move(root), {}};
+  drives.first_ = parsed.first;
+  drives.current_ = parsed.first;
+  return drives;
 }
 
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
-  return true;
-}
-
-// `name` inside host directory `directory`; "." stands for the process's
-// working directory and gives a relative path.
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  if (directory == ".") return name;
-  if (directory == "/") return "/" + name;
-  return directory + "/" + name;
-}
-
-// The names one below the other from `base`, as JoinHost joins them.
-std::string HostPath(const std::string& base,
-                     const std::vector<std::string>& names) {
-  if (names.empty()) return base;
-  size_t size = base.size();
-  for (const std::string& name : names) size += name.size() + 1;
-  std::string path;
-  path.reserve(size);
-  if (base != ".") path = base;
-  for (const std::string& name : names) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-  }
-  return path;
-}
-
-// Why a map entry cannot be used, or empty when it can.
-std::string EntryFault(const std::string& entry) {
-  size_t equals = entry.find('=');
-  if (equals == std::string::npos) return "no '='";
-  if (equals != 1 || !IsLetter(entry[0]))
-    return "a single drive letter must come before '='";
-  if (equals + 1 == entry.size()) return "no directory after '='";
-  if (entry[2] != '/') return "the directory is not an absolute path";
-  return "";
-}
-
-// A host directory with its symbolic links and '.' and '..' resolved, or
-// as given when it cannot be resolved.
-std::string RealDirectory(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string result = real;
-  std::free(real);
-  return result;
-}
-
-}  // namespace
-
-Drives Drives::FromMap(const char* map, std::vector<std::string>* warnings) {
-  Drives drives;
-  std::string text = map != nullptr ? map : "";
-  bool any_fault = false;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    std::string entry = text.substr(start, end - start);
-    start = end + 1;
-    if (entry.empty()) continue;
-
-    std::string fault = EntryFault(entry);
-    char letter = UpperCase(entry[0]);
-    if (fault.empty() && drives.drives_.count(letter) != 0)
-      fault = std::string("drive ") + letter + ": is already mapped";
-    if (!fault.empty()) {
-      any_fault = true;
-      if (warnings != nullptr)
-        warnings->push_back("KESTRANO_DRIVES entry \"" + PrintableText(entry) +
-                            "\" ignored: " + fault);
-      continue;
-    }
-    std::string directory = entry.substr(2);
-    while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-    if (drives.drives_.empty()) drives.first_ = letter;
-    drives.drives_[letter] = Drive{directory, {}};
-  }
-  if (drives.drives_.empty()) {
-    if (any_fault && warnings != nullptr)
-      warnings->push_back("KESTRANO_DRIVES maps no drive; drive C is /");
-    drives.drives_['C'] = Drive{kDefaultRoot, {}};
-    drives.first_ = 'C';
-  }
-  if (drives.drives_.count('C') != 0) drives.first_ = 'C';
-  drives.current_ = drives.first_;
+Drives Drives::AtStart(HostFiles& host, const char* map,
+                       std::vector<std::string>* warnings) {
+  Drives drives = FromMap(host, map, warnings);
+  // Without a working directory to go by (removed, or beyond reach), no
+  // drive holds it and the process stays where it is.
+  if (std::optional<std::string> cwd = host.WorkingDirectory())
+    drives.StartAt(*cwd);
   return drives;
 }
 
@@ -124,12 +34,14 @@ void Drives::StartAt(const std::string& host_working_directory) {
   current_ = first_;
   working_directory_known_ = false;
 
-  std::string cwd = RealDirectory(host_working_directory);
+  // A directory that cannot be resolved is compared as given.
+  std::string cwd = host_->Canonical(host_working_directory)
+                        .value_or(host_working_directory);
   if (cwd.empty() || cwd[0] != '/') return;
   const Drive* holder = nullptr;
   size_t held_length = 0;
   for (const auto& [letter, drive] : drives_) {
-    std::string root = RealDirectory(drive.host_root);
+    std::string root = host_->Canonical(drive.host_root).value_or(drive.host_root);
     if (root.size() > 1 && root.back() == '/') root.pop_back();
     // "/" holds every absolute path; any other root holds itself and what
     // lies below it, never a mere name prefix (/srv/bb does not hold /srv/bbs).
@@ -159,11 +71,11 @@ void Drives::StartAt(const std::string& host_working_directory) {
 }
 
 bool Drives::Exists(char letter) const {
-  return drives_.count(UpperCase(letter)) != 0;
+  return drives_.count(AsciiUpper(letter)) != 0;
 }
 
 char Drives::DriveOf(const std::string& dos_path) const {
-  if (dos_path.size() >= 2 && dos_path[1] == ':') return UpperCase(dos_path[0]);
+  if (HasDrivePrefix(dos_path)) return AsciiUpper(dos_path[0]);
   return current_;
 }
 
@@ -171,19 +83,19 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
                                            bool from_process,
                                            bool look_up) const {
   if (dos_path.find('\0') != std::string::npos) return std::nullopt;
+  DosPathStart path = ReadDosPathStart(dos_path);
   Walk walk;
-  walk.letter = DriveOf(dos_path);
+  walk.letter = path.has_drive ? path.drive : current_;
   auto found = drives_.find(walk.letter);
   if (found == drives_.end()) return std::nullopt;
   const Drive& drive = found->second;
-  size_t at = dos_path.size() >= 2 && dos_path[1] == ':' ? 2 : 0;
 
   walk.base = drive.host_root;
-  if (at < dos_path.size() && IsSeparator(dos_path[at])) {
+  if (path.from_root) {
     // From the drive's root.
   } else if (from_process && !working_directory_known_ &&
              walk.letter == current_) {
-    walk.base = ".";
+    walk.base.assign(1, '.');  // the working directory
   } else {
     walk.names = drive.current;
   }
@@ -191,12 +103,9 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
   // Below a name that is not there nothing can be found, so the names
   // after it are not looked up (a long path of missing names stays cheap).
   size_t missing_from = std::string::npos;  // index of the first missing name
-  while (at < dos_path.size()) {
-    size_t end = at;
-    while (end < dos_path.size() && !IsSeparator(dos_path[end])) ++end;
-    std::string name = dos_path.substr(at, end - at);
-    at = end + 1;
-    if (name.empty() || name == ".") continue;
+  size_t at = path.names_at;
+  std::string_view name;
+  while (NextDosName(dos_path, &at, &name)) {
     if (name == "..") {
       if (!walk.names.empty()) walk.names.pop_back();
       if (walk.names.size() <= missing_from) missing_from = std::string::npos;
@@ -204,15 +113,18 @@ std::optional<Drives::Walk> Drives::Follow(const std::string& dos_path,
     }
     std::optional<std::string> host_name;
     if (look_up && missing_from == std::string::npos) {
-      host_name = FindName(walk.Host(), name);
+      host_name = FindName(*host_, walk.Host(), std::string(name));
       if (!host_name) missing_from = walk.names.size();
     }
-    walk.names.push_back(host_name ? *host_name : name);
+    if (host_name)
+      walk.names.push_back(std::move(*host_name));
+    else
+      walk.names.emplace_back(name);
   }
   return walk;
 }
 
-std::string Drives::Walk::Host() const { return HostPath(base, names); }
+std::string Drives::Walk::Host() const { return JoinHostPath(base, names); }
 
 std::optional<std::string> Drives::Resolve(const std::string& dos_path) const {
   std::optional<Walk> walk = Follow(dos_path, /*from_process=*/true,
@@ -229,46 +141,35 @@ std::optional<std::string> Drives::ResolveAsWritten(
   return walk->Host();
 }
 
-std::optional<std::string> Drives::FindName(const std::string& host_directory,
-                                            const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos ||
-      name.find('\0') != std::string::npos)
-    return std::nullopt;
-  struct stat status;
-  if (lstat(JoinHost(host_directory, name).c_str(), &status) == 0) return name;
-  if (name.size() > NAME_MAX) return std::nullopt;  // no entry can match
-
-  DIR* directory = opendir(host_directory.c_str());
-  if (directory == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const struct dirent* entry = readdir(directory)) {
-    std::string candidate = entry->d_name;
-    // std::string compares bytes as unsigned, so this is byte order.
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best))
-      best = candidate;
-  }
-  closedir(directory);
-  return best;
+std::optional<std::string> Drives::AbsoluteHostPath(
+    const std::string& dos_path) const {
+  std::optional<std::string> host_path = Resolve(dos_path);
+  if (!host_path || (!host_path->empty() && host_path->front() == '/'))
+    return host_path;
+  // Relative to where the process is, while no drive holds that.
+  std::optional<std::string> directory = host_->WorkingDirectory();
+  if (!directory) return host_path;
+  if (host_path->empty() || *host_path == ".") return *directory;
+  if (host_path->compare(0, 2, "./") == 0) host_path->erase(0, 2);
+  return (*directory == "/" ? "" : *directory) + "/" + *host_path;
 }
 
 bool Drives::ChangeDrive(char letter) {
-  letter = UpperCase(letter);
+  letter = AsciiUpper(letter);
   if (!Exists(letter)) return false;
   current_ = letter;
   working_directory_known_ = true;
   return true;
 }
 
-int Drives::CheckDirectory(const std::string& host_directory) {
-  struct stat status;
-  if (stat(host_directory.c_str(), &status) != 0) return errno;
-  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-  if (access(host_directory.c_str(), X_OK) != 0) return errno;
-  return 0;
+std::error_code Drives::CheckDirectory(const std::string& host_directory) const {
+  return host_->CheckEnter(host_directory);
 }
 
 bool Drives::ChangeDirectory(const std::string& dos_path) {
-  return ChangeDirectory(dos_path, CheckDirectory);
+  return ChangeDirectory(dos_path, [this](const std::string& host_directory) {
+    return CheckDirectory(host_directory);
+  });
 }
 
 bool Drives::ChangeDirectory(const std::string& dos_path,
@@ -281,8 +182,8 @@ bool Drives::ChangeDirectory(const std::string& dos_path,
       Follow(dos_path, /*from_process=*/false, /*look_up=*/false);
   if (!walk) return false;
   std::string host = walk->Host();
-  int error = enter(host);
-  if (error == ENOENT) {
+  std::error_code error = enter(host);
+  if (error == std::errc::no_such_file_or_directory) {
     std::optional<Walk> found =
         Follow(dos_path, /*from_process=*/false, /*look_up=*/true);
     std::string found_host = found->Host();
@@ -291,7 +192,7 @@ bool Drives::ChangeDirectory(const std::string& dos_path,
       walk = std::move(found);
     }
   }
-  if (error != 0) return false;
+  if (error) return false;
   drives_[walk->letter].current = std::move(walk->names);
   working_directory_known_ = true;
   return true;
@@ -302,23 +203,17 @@ std::string Drives::CurrentDirectoryText() const {
 }
 
 std::optional<std::string> Drives::DirectoryText(char letter) const {
-  letter = UpperCase(letter);
+  letter = AsciiUpper(letter);
   auto found = drives_.find(letter);
   if (found == drives_.end()) return std::nullopt;
-  std::string text = std::string(1, letter) + ":\\";
-  const std::vector<std::string>& names = found->second.current;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += '\\';
-    text += names[i];
-  }
-  return text;
+  return DosDirectoryText(letter, found->second.current);
 }
 
 std::optional<std::string> Drives::HostWorkingDirectory() const {
   if (!working_directory_known_) return std::nullopt;
   auto found = drives_.find(current_);
   if (found == drives_.end()) return std::nullopt;
-  return HostPath(found->second.host_root, found->second.current);
+  return JoinHostPath(found->second.host_root, found->second.current);
 }
 
 }  // namespace kestrano

@@ -1,14 +1,8 @@
-// DOS drives on a Linux host.  KESTRANO_DRIVES maps drive letters to host
-// directories ("C=/srv/bbs;D=/mnt/cdrom"); without it drive C is "/".  The
-// program keeps the current drive and each drive's current directory itself,
-// as DOS kept them in the system for every program to share.
-//
-// The map: entries LETTER=DIRECTORY separated by ';', the letter A to Z in
-// either case, the directory absolute.  Empty entries are skipped.  An entry
-// is malformed, and reported and ignored, when it does not start with one
-// letter and '=', when its directory is empty or does not start with '/', or
-// when its letter has been mapped by an earlier entry.  Nothing is trimmed.
-// When no entry is usable, drive C is "/".
+// DOS drives on the host.  The drive map (drive_map.h) gives each drive
+// letter a host directory; the program keeps the current drive and each
+// drive's current directory itself, as DOS kept them in the system for
+// every program to share.  Everything it asks of the host goes through
+// HostFiles.
 #ifndef KESTRANO_PLATFORM_DRIVES_H_
 #define KESTRANO_PLATFORM_DRIVES_H_
 
@@ -16,22 +10,32 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "platform/host_files.h"
 
 namespace kestrano {
 
 class Drives {
  public:
-  // Builds the map from the value of KESTRANO_DRIVES (null or empty: drive
-  // C is "/").  Each malformed entry adds one line to `warnings` and is
-  // otherwise ignored.
-  static Drives FromMap(const char* map, std::vector<std::string>* warnings);
+  // Builds the map from the value of KESTRANO_DRIVES (ParseDriveMap), over
+  // `host`, which must outlive every copy.
+  static Drives FromMap(HostFiles& host, const char* map,
+                        std::vector<std::string>* warnings);
+  // The drives as a run finds them at its start: FromMap, then StartAt the
+  // process's working directory.
+  static Drives AtStart(HostFiles& host, const char* map,
+                        std::vector<std::string>* warnings);
+
+  // The host the drives ask.
+  HostFiles& host() const { return *host_; }
 
   // Takes the working directory the program started in: the drive whose
   // directory holds it (longest match) becomes current, at the rest of the
   // path.  Otherwise the current drive is C (or the first drive) at its root
   // and the working directory is left alone until the first change.  Both
-  // sides are compared with their symbolic links resolved.
+  // sides are compared as HostFiles::Canonical gives them.
   void StartAt(const std::string& host_working_directory);
 
   bool Exists(char letter) const;
@@ -42,9 +46,8 @@ class Drives {
 
   // The host path of a DOS path: optional "X:", names separated by '\' or
   // '/', a leading separator for the drive's root, '.' and '..' never above
-  // the root; each name looked up as written, else case-blind (a to z) in
-  // its directory, the first match in byte order.  A name that does not
-  // exist is kept as written.  nullopt when the drive does not exist or the
+  // the root; each name found by FindName (name_lookup.h).  A name that
+  // does not exist is kept as written.  nullopt when the drive does not exist or the
   // path holds a NUL byte.
   //
   // While the working directory is left alone (see StartAt), a path relative
@@ -56,11 +59,9 @@ class Drives {
   // path Resolve gives whenever every name exists as written.
   std::optional<std::string> ResolveAsWritten(const std::string& dos_path) const;
 
-  // One name looked up in a host directory: as written when it exists
-  // (even as a dangling link), else the first name in byte order that
-  // differs from it only in the case of a to z.  nullopt when neither.
-  static std::optional<std::string> FindName(const std::string& host_directory,
-                                             const std::string& name);
+  // Resolve, made absolute against the process's working directory; for
+  // messages.
+  std::optional<std::string> AbsoluteHostPath(const std::string& dos_path) const;
 
   // "X:": makes X the current drive.  False when it does not exist.
   bool ChangeDrive(char letter);
@@ -70,17 +71,18 @@ class Drives {
   // directory as DOS sees it (its root while the working directory is left
   // alone).
   bool ChangeDirectory(const std::string& dos_path);
-  // Enters a host directory, or only checks that it could be entered:
-  // returns 0 when it was (or could be), else the errno that says why not.
-  using EnterDirectory = std::function<int(const std::string& host_directory)>;
+  // Enters a host directory, or only checks that it could be entered: no
+  // error when it was (or could be), else why not.
+  using EnterDirectory =
+      std::function<std::error_code(const std::string& host_directory)>;
   // CD path as above, with `enter` deciding: it is given the host path with
-  // the names as written, and only when that names nothing (ENOENT), the
+  // the names as written, and only when that names nothing, the
   // host path with each name looked up case-blind, as Resolve does.  The
   // change is made when `enter` accepts one of them.
   bool ChangeDirectory(const std::string& dos_path, const EnterDirectory& enter);
   // The check of ChangeDirectory(dos_path): a directory that the process
-  // may enter.
-  static int CheckDirectory(const std::string& host_directory);
+  // may enter (HostFiles::CheckEnter).
+  std::error_code CheckDirectory(const std::string& host_directory) const;
   // The current directory in DOS form, "C:\BBS\FILES".  Names keep their
   // host spelling.
   std::string CurrentDirectoryText() const;
@@ -110,6 +112,7 @@ class Drives {
                                        // ("/" for the host's root)
     std::vector<std::string> current;  // current directory, names below root
   };
+  explicit Drives(HostFiles& host) : host_(&host) {}
   // Where a DOS path leads: the drive, the host directory the names start
   // from, and the host names below it.
   struct Walk {
@@ -126,6 +129,7 @@ class Drives {
   std::optional<Walk> Follow(const std::string& dos_path, bool from_process,
                              bool look_up) const;
 
+  HostFiles* host_;
   std::map<char, Drive> drives_;  // upper-case letters
   char current_ = 'C';
   char first_ = 'C';  // current when no drive holds the working directory

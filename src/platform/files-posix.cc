@@ -77,16 +77,7 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
 }
 
 std::optional<std::string> PosixPlatform::HostPath(const std::string& dos_path) {
-  std::optional<std::string> host_path = drives_.Resolve(dos_path);
-  if (!host_path || (!host_path->empty() && host_path->front() == '/'))
-    return host_path;
-  // Relative to where the process is, while no drive holds that.
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size()) == nullptr) return host_path;
-  std::string directory = cwd.data();
-  if (host_path->empty() || *host_path == ".") return directory;
-  if (host_path->compare(0, 2, "./") == 0) host_path->erase(0, 2);
-  return (directory == "/" ? "" : directory) + "/" + *host_path;
+  return drives_.AbsoluteHostPath(dos_path);
 }
 
 bool PosixPlatform::IsDirectory(const std::string& dos_path) {

@@ -5,8 +5,9 @@
 
 #include <cerrno>
 
-#include "platform/input_mode.h"
+#include "platform/posix_input_mode.h"
 #include "platform/posix_platform.h"
+#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 namespace {
@@ -23,7 +24,7 @@ void PosixPlatform::WaitForKey() {
   FlushOutput();  // the prompt is shown before the key is waited for
   question_.Settle();  // a late reply is no key
   int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : terminal_fd_;
-  if (fd < 0 || !InForeground(fd)) return;
+  if (fd < 0 || !InForeground(fd, getpgrp())) return;
   // Every key counts, the interrupt key too; none is echoed.
   InputModeChange mode(fd, 1, 0, false);
   if (!mode.changed()) return;

@@ -1,4 +1,6 @@
 // The platform's start: command tail, environment, drives.
+#include "platform/posix_platform.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_signals.h"
-#include "platform/posix_platform.h"
+#include "platform/posix_command_signals.h"
 
 extern char** environ;
 
@@ -29,11 +30,19 @@ bool IsAreaEntry(const char* entry) {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakePosixPlatform(int argc, char** argv) {
+std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
   return std::make_unique<PosixPlatform>(argc, argv);
 }
 
-PosixPlatform::PosixPlatform(int argc, char** argv) {
+PosixPlatform::PosixPlatform(int argc, char** argv)
+    : host_files_(MakeHostFiles()),
+      drives_(Drives::AtStart(*host_files_, std::getenv("KESTRANO_DRIVES"),
+                              &drive_map_warnings_)),
+      builtins_(drives_, *host_files_, [this](const std::string& directory) {
+        // PWD names it, as a shell would keep it for the commands it starts.
+        if (!directory.empty() && directory.front() == '/')
+          SetCommandPwd(directory);
+      }) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_tail_ += ' ';
     command_tail_ += argv[i];
@@ -41,15 +50,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   }
   if (command_tail_.size() > 126) command_tail_.resize(126);
 
-  std::vector<std::string> warnings;
-  drives_ = Drives::FromMap(std::getenv("KESTRANO_DRIVES"), &warnings);
-  for (const std::string& warning : warnings) PosixPlatform::Report(warning);
-  // Without a working directory to go by (removed, or beyond reach), no
-  // drive holds it and the process stays where it is.
-  if (char* cwd = getcwd(nullptr, 0)) {
-    drives_.StartAt(cwd);
-    std::free(cwd);
-  }
+  for (const std::string& warning : drive_map_warnings_)
+    PosixPlatform::Report(warning);
 
   // The commands get the program's environment as it is now; the program
   // never changes its own.  Only PWD is the commands' own, rewritten in
@@ -72,6 +74,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
   terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  output_.set_fd(STDOUT_FILENO);
+  terminal_output_.set_fd(terminal_fd_);
   SetCommandTerminal(terminal_fd_);
   // This process's group never changes once it runs.
   process_group_ = getpgrp();

@@ -2,8 +2,15 @@
 // the command tail, read-only files, the console device, the keyboard, the
 // command interpreter and the drives it shares with the program.  The run
 // and console code never call the system directly, so tests can put a fake
-// in its place.  The real implementation, PosixPlatform, is split across the
-// *-posix.cc files of this directory.
+// in its place.  Nothing here has the shape of one system: the interface
+// speaks of DOS drives and paths, of a console and of command lines.
+//
+// Each system has one implementation, whose files are marked by the
+// system's name (*-posix.cc, *-win32.cc) and which exports nothing but
+// MakePlatform.  What DOS did the same way on every system (the drive map,
+// DOS paths, the lines the program carries out itself, the building of
+// the command line for the interpreter) is shared by both, in files that
+// include no system header.
 #ifndef KESTRANO_PLATFORM_PLATFORM_H_
 #define KESTRANO_PLATFORM_PLATFORM_H_
 
@@ -41,6 +48,13 @@ struct CursorPosition {
   int column = 1;  // counted from 1
 };
 
+// What the console has changed that an exit must put back.
+struct TerminalRestore {
+  bool show_cursor = false;    // the cursor is hidden: show it
+  bool reset_margins = false;  // a scrolling region may be set: the whole
+                               // screen again, the cursor where it stands
+};
+
 // What a command of an area knows of it: the area's number and its texts
 // from the database, exactly as they stand there.
 struct AreaFacts {
@@ -51,6 +65,20 @@ struct AreaFacts {
 };
 
 // One command line for the command interpreter.
+//
+// How the list-file name reaches the interpreter.  The name is the tail of
+// `line` from `literal_from`, appended by the caller as the database has
+// it, and the 124-character limit is measured on that line.  An
+// interpreter that COMSPEC names gets "/C" and the line exactly as built:
+// on a system that starts a program with a list of arguments, "/C" and the
+// line are its two arguments, the name unquoted at the line's end; on one
+// that starts a program with one command line (cmd.exe), that command line
+// is built so that the interpreter reads the line as written and the name
+// as one literal word (cmd_command.h).  A command of an area always finds
+// the name, as written, in its environment too (KESTRANO_LIST_FILE), so
+// that an interpreter of the sysop's own need not parse the line.  The
+// program's own interpreter, without COMSPEC, passes the name to the
+// command as one literal word (sh_command.h).
 struct CommandRequest {
   std::string line;
   // Where a tail of the line begins that came from the area database (the
@@ -152,22 +180,25 @@ class Platform {
   // The size of the terminal standard output (or else the controlling
   // terminal) shows; nullopt when it tells nothing.
   virtual std::optional<ScreenSize> TerminalSize() = 0;
-  // Asks the terminal where its cursor stands (cursor position report).
-  // Returns nullopt when the program is not in the terminal's foreground,
-  // standard output shows on another terminal, keys typed ahead wait in the
-  // input (they are not read), or no reply comes within the wait, which
-  // adapts to the terminal's round trip (at least about 200 ms).  A
-  // terminal that has never answered is given about a second in all and
-  // then not asked again.  A reply is never echoed or left in the input.
+  // Where the console's cursor stands now, after the output gathered so
+  // far.  A console that can be asked directly answers at once.  A
+  // terminal is asked with a cursor position report: nullopt when the
+  // program is not in the terminal's foreground, standard output shows on
+  // another terminal, keys typed ahead wait in the input (they are not
+  // read), or no reply comes within the wait, which adapts to the
+  // terminal's round trip (at least about 200 ms); a terminal that has
+  // never answered is given about a second in all and then not asked
+  // again, and a reply is never echoed or left in the input.
   virtual std::optional<CursorPosition> QueryCursor() = 0;
-  // Before the terminal goes to a command, and before the end: a reply
-  // still outstanding is given the rest of its time and dropped, and the
-  // terminal's input mode is the user's again.
-  virtual void EndCursorQuestion() = 0;
-  // Bytes to write to the terminal at every exit the program can catch
-  // (normal end, fatal stop, SIGINT, SIGTERM, SIGHUP), to put back what the
-  // console changed (the cursor shown, for instance).
-  virtual void SetTerminalRestore(std::string bytes) = 0;
+  // Before the console goes to a command, and before the end: whatever a
+  // question about the cursor still holds is put right (a reply still
+  // outstanding is given the rest of its time and dropped, the input mode
+  // is the user's again).  Nothing to do where the console answers at once.
+  virtual void SettleConsole() = 0;
+  // What to put back on the console at every exit the program can catch
+  // (normal end, fatal stop, an interrupt, a termination or hang-up
+  // signal).  The default puts back nothing.
+  virtual void SetTerminalRestore(const TerminalRestore& restore) = 0;
 
   // Writes one message line to standard error, "kestrano: " and `text`,
   // after the output gathered so far.  Bytes a terminal would act on are
@@ -187,8 +218,9 @@ class Platform {
   virtual void WaitForKey() = 0;
 };
 
-// The real platform for this process.  `argv` is main's.
-std::unique_ptr<Platform> MakePosixPlatform(int argc, char** argv);
+// The real platform for this process, of the system the program is built
+// for.  `argv` is main's.
+std::unique_ptr<Platform> MakePlatform(int argc, char** argv);
 
 }  // namespace kestrano
 

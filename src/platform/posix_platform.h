@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor_question.h"
+#include "platform/builtin_lines.h"
+#include "platform/dos_line.h"
 #include "platform/drives.h"
-#include "platform/interpreter.h"
+#include "platform/host_files.h"
 #include "platform/platform.h"
+#include "platform/posix_cursor_question.h"
+#include "platform/posix_gathered_output.h"
 
 namespace kestrano {
 
@@ -49,27 +52,18 @@ class PosixPlatform : public Platform {
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
-  void EndCursorQuestion() override;
-  void SetTerminalRestore(std::string bytes) override;
+  void SettleConsole() override;
+  void SetTerminalRestore(const TerminalRestore& restore) override;
   bool StartsProgram(const CommandRequest& request) override;
   void Report(const std::string& text) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
-
-  Drives& drives() { return drives_; }
 
  private:
   // Sets what the process does on signals (see signals-posix.cc).
   void InstallSignalHandling();
   // Writes what output has been gathered.
   void FlushOutput();
-  // Moves the process into the current drive's current directory, unless
-  // it is there already.  False, with `reason`, when it cannot.
-  bool FollowDrives(std::string* reason);
-  // Why a CD to a DOS path failed, in words, with the host path tried.
-  std::string WhyNotEntered(const std::string& dos_path);
-  // Moves the process into a host directory: 0, or the errno why not.
-  int EnterDirectory(const std::string& host_directory);
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
   void SetCommandPwd(const std::string& directory);
@@ -78,13 +72,19 @@ class PosixPlatform : public Platform {
   char* const* CommandEnvironment(const AreaFacts* area);
   // Puts a PWD right that does not name the working directory, once.
   void CheckPwdOnce();
-  // Runs a line through the interpreter (COMSPEC, or the program's own),
-  // `parsed` being what ParseLine made of it.
-  bool RunInterpreter(const CommandRequest& request, const ParsedLine& parsed,
-                      CommandOutcome* outcome, std::string* error);
+  // Hands a line to the program COMSPEC names, with "/C".
+  bool RunComspec(const CommandRequest& request, CommandOutcome* outcome,
+                  std::string* error);
+  // The program's own interpreter for a line that is no built-in: started
+  // directly when the shell would do no more, else through /bin/sh.
+  bool RunOwnInterpreter(const CommandRequest& request, CommandOutcome* outcome,
+                         std::string* error);
 
   std::string command_tail_;
+  std::unique_ptr<HostFiles> host_files_;
+  std::vector<std::string> drive_map_warnings_;  // reported at start
   Drives drives_;
+  BuiltinLines builtins_;
   bool output_is_terminal_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, or -1
   pid_t process_group_ = 0;
@@ -92,10 +92,9 @@ class PosixPlatform : public Platform {
   // no (0), yes (1).
   int output_is_controlling_ = -1;
   CursorQuestion question_;  // the cursor position question
-  std::string output_;           // gathered for standard output
-  std::string terminal_output_;  // and for the controlling terminal
+  GatheredOutput output_;           // gathered for standard output
+  GatheredOutput terminal_output_;  // and for the controlling terminal
 
-  std::string entered_;  // the host directory last entered, or empty
   // The commands' environment: the entries of the area first (kAreaEntries
   // of them, rewritten for each command of an area and left out for a line
   // of none), then the program's own.

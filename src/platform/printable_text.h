@@ -11,6 +11,9 @@ namespace kestrano {
 
 std::string PrintableText(std::string_view text);
 
+// Appends `byte` as \xNN (two upper-case hex digits).
+void AppendByteEscape(unsigned char byte, std::string& out);
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_PLATFORM_PRINTABLE_TEXT_H_

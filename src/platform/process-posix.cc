@@ -16,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_signals.h"
-#include "platform/interpreter.h"
+#include "platform/dos_line.h"
+#include "platform/name_lookup.h"
+#include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
+#include "platform/sh_command.h"
 
 namespace kestrano {
 namespace {
@@ -129,95 +131,7 @@ int StartAndWait(const std::vector<std::string>& places,
   return error;
 }
 
-// Whether a DEL name is a bare file name: no drive, no separator.
-bool IsBareName(const std::string& name) {
-  return name.find_first_of("\\/") == std::string::npos &&
-         !(name.size() >= 2 && name[1] == ':');
-}
-
-// DEL and ERASE: one file, found case-blind; never a directory.  What goes
-// wrong is reported and is no failure.  A bare name is looked up and
-// deleted in the directory the process stands in, relative to it: a path
-// that named that directory when it was entered may lead elsewhere by now
-// (renamed, and a link put in its place).
-void DeleteFile(Platform& platform, const Drives& drives,
-                const std::string& name) {
-  if (name.empty()) {
-    platform.Report("DEL: required parameter missing");
-    return;
-  }
-  bool bare = IsBareName(name);
-  // The names as written first: one look at the file when they are right.
-  std::optional<std::string> host_path =
-      bare ? std::optional<std::string>(name) : drives.ResolveAsWritten(name);
-  struct stat status;
-  bool found = host_path && fstatat(AT_FDCWD, host_path->c_str(), &status,
-                                    AT_SYMLINK_NOFOLLOW) == 0;
-  if (!found && host_path && errno == ENOENT) {
-    std::optional<std::string> looked_up =
-        bare ? Drives::FindName(".", name) : drives.Resolve(name);
-    if (looked_up && *looked_up != *host_path) {
-      host_path = std::move(looked_up);
-      found = fstatat(AT_FDCWD, host_path->c_str(), &status,
-                      AT_SYMLINK_NOFOLLOW) == 0;
-    }
-  }
-  if (!found) {
-    platform.Report("file not found: " + name);
-    return;
-  }
-  if (S_ISDIR(status.st_mode)) {
-    platform.Report("not deleted, a directory: " + name);
-  } else if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
-    platform.Report("not deleted, not a file: " + name);
-  } else if (unlinkat(AT_FDCWD, host_path->c_str(), 0) != 0) {
-    platform.Report("not deleted: " + name + " (" + std::strerror(errno) + ")");
-  }
-}
-
-// Names on a DOS board are case-blind: when the directory the command
-// runs in holds the list file under another spelling (a to z), the command
-// gets that file's own name, so it works on the list the board has instead
-// of making a second one beside it.
-std::string WithListFileOnDisk(const std::string& line, size_t literal_from) {
-  if (literal_from >= line.size()) return line;
-  std::string name = line.substr(literal_from);
-  std::optional<std::string> on_disk = Drives::FindName(".", name);
-  if (!on_disk || *on_disk == name) return line;
-  return line.substr(0, literal_from) + *on_disk;
-}
-
 }  // namespace
-
-std::string PosixPlatform::WhyNotEntered(const std::string& dos_path) {
-  std::optional<std::string> host_path = HostPath(dos_path);
-  if (!host_path) return "no such directory: " + dos_path;
-  int why = Drives::CheckDirectory(*host_path);
-  std::string where = dos_path + " (" + *host_path;
-  if (why == ENOENT) return "no such directory: " + where + ")";
-  if (why == ENOTDIR) return "not a directory: " + where + ")";
-  return "cannot enter directory: " + where +
-         (why == 0 ? std::string(")") : ": " + std::string(std::strerror(why)) + ")");
-}
-
-int PosixPlatform::EnterDirectory(const std::string& host_directory) {
-  if (chdir(host_directory.c_str()) != 0) return errno;
-  entered_ = host_directory;
-  // PWD names it, as a shell would keep it for the commands it starts.
-  if (!host_directory.empty() && host_directory.front() == '/')
-    SetCommandPwd(host_directory);
-  return 0;
-}
-
-bool PosixPlatform::FollowDrives(std::string* reason) {
-  std::optional<std::string> directory = drives_.HostWorkingDirectory();
-  if (!directory || *directory == entered_) return true;
-  if (int error = EnterDirectory(*directory); error != 0) {
-    *reason = std::strerror(error);
-    return false;
-  }
-  return true;
-}
 
 void PosixPlatform::CheckPwdOnce() {
   // A PWD that does not name the working directory is put right once,
@@ -242,91 +156,37 @@ bool PosixPlatform::RunCommand(const CommandRequest& request,
   // What the program wrote comes before anything the line shows.
   FlushOutput();
   ParsedLine parsed = ParseLine(request.line, request.literal_from);
-  switch (parsed.action) {
-    case LineAction::kDriveChange: {
-      if (!drives_.Exists(parsed.drive))
-        return Fail(std::string("no such drive: ") + parsed.drive + ":",
-                    error);
-      Drives::Position before = drives_.position();
-      drives_.ChangeDrive(parsed.drive);
-      std::string reason;
-      if (!FollowDrives(&reason)) {
-        std::string directory = drives_.CurrentDirectoryText();
-        drives_.set_position(before);
-        return Fail("cannot enter directory: " + directory + " (" + reason + ")",
-                    error);
-      }
-      return true;
-    }
-    case LineAction::kChangeDirectory: {
-      const std::string& path = parsed.argument;
-      // On the current drive the change is the move itself: the process
-      // enters the directory, or the change fails.  On another drive the
-      // directory is only checked.
-      bool current = drives_.DriveOf(path) == drives_.CurrentDrive();
-      std::optional<Drives> before;
-      if (!current) before = drives_;
-      bool changed =
-          current ? drives_.ChangeDirectory(
-                        path, [this](const std::string& host_directory) {
-                          return EnterDirectory(host_directory);
-                        })
-                  : drives_.ChangeDirectory(path);
-      if (!changed) {
-        if (path.size() >= 2 && path[1] == ':' && !drives_.Exists(path[0]))
-          return Fail("no such drive: " + path.substr(0, 2), error);
-        return Fail(WhyNotEntered(path), error);
-      }
-      std::string reason;
-      if (!FollowDrives(&reason)) {
-        drives_ = *before;
-        return Fail("cannot enter directory: " + path + " (" + reason + ")",
-                    error);
-      }
-      return true;
-    }
-    case LineAction::kShowDirectory: {
-      std::optional<std::string> text = parsed.drive == 0
-                                            ? drives_.CurrentDirectoryText()
-                                            : drives_.DirectoryText(parsed.drive);
-      if (!text)
-        return Fail(std::string("no such drive: ") + parsed.drive + ":",
-                    error);
-      // The console prints it, as it prints every other output.
-      outcome->shown = std::move(*text);
-      return true;
-    }
-    case LineAction::kDelete:
-    case LineAction::kCommand:
-      break;
+  if (IsBuiltinLine(parsed.action))
+    return builtins_.Run(parsed, outcome, error);
+  if (comspec_ != nullptr) return RunComspec(request, outcome, error);
+  if (parsed.action == LineAction::kDelete) {
+    builtins_.Delete(parsed.argument,
+                     [this](const std::string& text) { Report(text); });
+    return true;
   }
-  return RunInterpreter(request, parsed, outcome, error);
+  return RunOwnInterpreter(request, outcome, error);
 }
 
-bool PosixPlatform::RunInterpreter(const CommandRequest& request,
-                                   const ParsedLine& parsed,
-                                   CommandOutcome* outcome,
-                                   std::string* error) {
+bool PosixPlatform::RunComspec(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  const char* comspec = comspec_;
+  int failed = StartAndWait({comspec}, {comspec, "/C", request.line},
+                            CommandEnvironment(request.area), outcome);
+  if (failed != 0)
+    return Fail(std::string("command interpreter cannot be started: ") +
+                    comspec + " (" + std::strerror(failed) + ")",
+                error);
+  return true;
+}
+
+bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
+                                      CommandOutcome* outcome,
+                                      std::string* error) {
   const std::string& line = request.line;
   const size_t literal_from = request.literal_from;
-  if (const char* comspec = comspec_) {
-    int failed = StartAndWait({comspec}, {comspec, "/C", line},
-                              CommandEnvironment(request.area), outcome);
-    if (failed != 0)
-      return Fail(std::string("command interpreter cannot be started: ") +
-                      comspec + " (" + std::strerror(failed) + ")",
-                  error);
-    return true;
-  }
-
-  if (parsed.action == LineAction::kDelete) {
-    DeleteFile(*this, drives_, parsed.argument);
-    return true;
-  }
-
   CheckPwdOnce();
   char* const* environment = CommandEnvironment(request.area);
-  const std::string board_line = WithListFileOnDisk(line, literal_from);
+  const std::string board_line = WithListFileOnDisk(*host_files_, line, literal_from);
   StartPlan plan = PlanStart(board_line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:

@@ -86,9 +86,11 @@
 
 #include <cerrno>
 
-#include "platform/command_signals.h"
+#include "platform/posix_command_signals.h"
+#include "platform/posix_gathered_output.h"
 #include "platform/posix_platform.h"
-#include "platform/terminal_restore.h"
+#include "platform/posix_terminal_group.h"
+#include "platform/posix_terminal_restore.h"
 
 namespace kestrano {
 namespace {
@@ -122,9 +124,7 @@ void SignalCommand(pid_t child, int signal_number) {
 }
 
 // The terminal's foreground process group, or -1.
-pid_t ForegroundGroup() {
-  return terminal_fd < 0 ? -1 : tcgetpgrp(terminal_fd);
-}
+pid_t ForegroundGroup() { return kestrano::ForegroundGroup(terminal_fd); }
 
 // Whether the controlling terminal has been hung up: it answers no
 // request any more.
@@ -136,13 +136,8 @@ bool TerminalHungUp() {
 // a process in the background may do so without being stopped.  Makes
 // system calls only.
 bool GiveTerminalTo(pid_t group) {
-  sigset_t hold, before;
-  sigemptyset(&hold);
-  sigaddset(&hold, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &hold, &before);
-  bool given = tcsetpgrp(terminal_fd, group) == 0;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  return given;
+  TerminalStopHeld held;
+  return tcsetpgrp(terminal_fd, group) == 0;
 }
 
 // The program's group takes the terminal back from the command's, if the
@@ -197,9 +192,17 @@ void OnCommandStopped(pid_t child, int signal_number) {
   SignalCommand(child, SIGCONT);
 }
 
-// In a child of vfork, before its exec, a caught signal acts as its
-// default action would: it ends the child.  Makes system calls only.
-void ActInChild(int signal_number) {
+// What a signal's action is set to: its handler, and while one runs the
+// other run-ending signals wait until the program has ended.
+void SetAction(int signal_number, struct sigaction action) {
+  sigemptyset(&action.sa_mask);
+  for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
+  sigaction(signal_number, &action, nullptr);
+}
+
+// The default action for `signal_number` again, and the signal let
+// through, so that the next one acts by default.  Makes system calls only.
+void BackToDefault(int signal_number) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -208,6 +211,12 @@ void ActInChild(int signal_number) {
   sigemptyset(&only);
   sigaddset(&only, signal_number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// In a child of vfork, before its exec, a caught signal acts as its
+// default action would: it ends the child.  Makes system calls only.
+void ActInChild(int signal_number) {
+  BackToDefault(signal_number);
   kill(getpid(), signal_number);
   _exit(128 + signal_number);
 }
@@ -259,24 +268,19 @@ void OnInterrupt(int signal_number, siginfo_t* info, void*) {
 // A broken pipe: the write that met it fails, and that is all.
 void OnBrokenPipe(int) {}
 
-void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
+void SetHandler(int signal_number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  // One handler at a time: the others wait until the program has ended.
-  for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
-  sigaction(signal_number, &action, nullptr);
+  SetAction(signal_number, action);
 }
 
-void SetInfoAction(int signal_number,
-                   void (*handler)(int, siginfo_t*, void*)) {
+void SetInfoHandler(int signal_number,
+                    void (*handler)(int, siginfo_t*, void*)) {
   struct sigaction action = {};
   action.sa_sigaction = handler;
   action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  for (int s : kRunEndingSignals) sigaddset(&action.sa_mask, s);
-  sigaction(signal_number, &action, nullptr);
+  SetAction(signal_number, action);
 }
 
 bool IsIgnored(int signal_number) {
@@ -295,11 +299,11 @@ void PosixPlatform::InstallSignalHandling() {
   for (int signal_number : kRunEndingSignals) {
     if (IsIgnored(signal_number)) continue;
     if (signal_number == SIGINT || signal_number == SIGQUIT)
-      SetInfoAction(signal_number, OnInterrupt);
+      SetInfoHandler(signal_number, OnInterrupt);
     else
-      SetAction(signal_number, OnRunEndingSignal);
+      SetHandler(signal_number, OnRunEndingSignal);
   }
-  if (!IsIgnored(SIGPIPE)) SetAction(SIGPIPE, OnBrokenPipe, SA_RESTART);
+  if (!IsIgnored(SIGPIPE)) SetHandler(SIGPIPE, OnBrokenPipe, SA_RESTART);
 }
 
 void SetCommandTerminal(int fd) { terminal_fd = fd; }
@@ -317,10 +321,8 @@ void ChildStarted() {
   if (ForegroundGroup() == program_group) {
     // From the new group, in the background: SIGTTOU held until the start
     // mask comes.
-    sigset_t hold;
-    sigemptyset(&hold);
-    sigaddset(&hold, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &hold, nullptr);
+    sigset_t before;
+    HoldTerminalStop(&before);
     tcsetpgrp(terminal_fd, self);
   }
   sigprocmask(SIG_SETMASK, &start_mask, nullptr);
@@ -375,15 +377,10 @@ void LeaveCommand(int wait_status) {
 }
 
 void EndBySignal(int signal_number) {
+  // What the run had gathered is shown before the terminal is put back.
+  WriteGatheredOutput();
   RestoreTerminal();
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  BackToDefault(signal_number);
   raise(signal_number);
   _exit(128 + signal_number);  // should the signal not end the program
 }

@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cursor_question.h"
-#include "platform/input_mode.h"
+#include "platform/posix_cursor_question.h"
+#include "platform/posix_input_mode.h"
 #include "platform/posix_platform.h"
+#include "platform/posix_terminal_group.h"
+#include "platform/posix_terminal_restore.h"
+#include "platform/posix_write_all.h"
 #include "platform/printable_text.h"
-#include "platform/terminal_restore.h"
+#include "platform/terminal_restore_sequence.h"
 
 namespace kestrano {
 namespace {
@@ -28,34 +31,11 @@ constexpr size_t kOutputLimit = 16384;
 char restore_bytes[64];
 volatile sig_atomic_t restore_length = 0;
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      // Output left non-blocking by whoever started the program: wait a
-      // moment for room, then give up.
-      struct pollfd room = {fd, POLLOUT, 0};
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && poll(&room, 1, 1000) > 0)
-        continue;
-      return;  // a refused write is ignored
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 // Whether terminal `fd` is this process's controlling terminal (a session
 // id is only told for that one).
 bool IsControllingTerminal(int fd) {
   pid_t session = tcgetsid(fd);
   return session != -1 && session == getsid(0);
-}
-
-// Whether this process, of group `group`, is in the foreground process
-// group of terminal `fd`.
-bool InForegroundOf(int fd, pid_t group) {
-  pid_t foreground = tcgetpgrp(fd);
-  return foreground != -1 && foreground == group;
 }
 
 }  // namespace
@@ -65,25 +45,19 @@ bool PosixPlatform::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool PosixPlatform::HasControllingTerminal() { return terminal_fd_ >= 0; }
 
 void PosixPlatform::WriteOutput(std::string_view bytes) {
-  output_.append(bytes);
+  output_.Append(bytes);
   if (output_.size() >= kOutputLimit) FlushOutput();
 }
 
 void PosixPlatform::WriteTerminal(std::string_view bytes) {
   if (terminal_fd_ < 0) return;
-  terminal_output_.append(bytes);
+  terminal_output_.Append(bytes);
   if (terminal_output_.size() >= kOutputLimit) FlushOutput();
 }
 
 void PosixPlatform::FlushOutput() {
-  if (!output_.empty()) {
-    WriteAll(STDOUT_FILENO, output_);
-    output_.clear();
-  }
-  if (!terminal_output_.empty()) {
-    WriteAll(terminal_fd_, terminal_output_);
-    terminal_output_.clear();
-  }
+  output_.Flush();
+  terminal_output_.Flush();
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -100,7 +74,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   // the output shows on, and only from the foreground: reading the answer
   // in the background would stop the program.
   if (question_.given_up() || terminal_fd_ < 0 ||
-      !InForegroundOf(terminal_fd_, process_group_))
+      !InForeground(terminal_fd_, process_group_))
     return std::nullopt;
   // Which terminal standard output is does not change during the run.
   if (output_is_controlling_ < 0)
@@ -111,7 +85,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
-    output_ += "\x1b[6n";
+    output_.Append("\x1b[6n");
     FlushOutput();
   } else {
     FlushOutput();
@@ -120,14 +94,15 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   return question_.Await();
 }
 
-void PosixPlatform::EndCursorQuestion() { question_.Settle(); }
+void PosixPlatform::SettleConsole() { question_.Settle(); }
 
 void PosixPlatform::Report(const std::string& text) {
   FlushOutput();
   WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
 }
 
-void PosixPlatform::SetTerminalRestore(std::string bytes) {
+void PosixPlatform::SetTerminalRestore(const TerminalRestore& restore) {
+  std::string bytes = RestoreSequence(restore);
   // What was written under the old bytes is out before the new ones count.
   FlushOutput();
   static bool registered = false;
@@ -147,13 +122,9 @@ void RestoreTerminal() {
   if (length <= 0) return;
   restore_length = 0;
   // Even from the background: no SIGTTOU may stop the program here.
-  sigset_t hold, before;
-  sigemptyset(&hold);
-  sigaddset(&hold, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &hold, &before);
+  TerminalStopHeld held;
   WriteAll(STDOUT_FILENO,
            std::string_view(restore_bytes, static_cast<size_t>(length)));
-  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace kestrano

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/failure.h"
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "run/area_number.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -39,7 +40,7 @@ int16_t AreaDatabase::RecordCount() {
   std::optional<uint64_t> length = file_->Length();
   if (!length) throw Failure("cannot learn the length of the area database");
   return static_cast<int16_t>(
-      std::min<uint64_t>(*length / kAreaRecordSize, 32767));
+      std::min<uint64_t>(*length / kAreaRecordSize, kAreaNumberMax));
 }
 
 void AreaDatabase::ReadRecord(int16_t n, AreaRecord& record) {

@@ -42,7 +42,6 @@ class AreaDatabase {
   void ReadRecord(int16_t n, AreaRecord& record);
   // CloseAreaDatabase.
   void Close() { file_.reset(); }
-  bool IsOpen() const { return file_ != nullptr; }
 
  private:
   explicit AreaDatabase(std::unique_ptr<ReadOnlyFile> file);

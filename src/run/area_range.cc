@@ -1,7 +1,8 @@
 #include "run/area_range.h"
 
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "run/area_database.h"
-#include "run/failure.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
 
@@ -25,7 +26,7 @@ AreaRange ComputeAreaRange(const ArgWords& words, AreaDatabase& database) {
   range.first = AreaNumberOf(words[0]);
   range.last = AreaNumberOf(words[1]);
   if (words[1].empty()) range.last = range.first;
-  if (UpperCase(words[0]) == "ALL") {
+  if (AsciiUpperCase(words[0]) == "ALL") {
     range.first = 1;
     range.last = database.RecordCount();
   }

@@ -1,36 +1,16 @@
 #include "run/area_step.h"
 
-#include "console/command_handover.h"
+#include "base/failure.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "run/failure.h"
+#include "run/area_lines.h"
+#include "run/command_handover.h"
 #include "run/run_values.h"
 #include "run/stage_marker.h"
 #include "run/text.h"
 
 namespace kestrano {
 namespace {
-
-// The white space the interpreter skips before a CD's path: blank and tab.
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t'; }
-
-// An area path that is empty or only white space names no directory: its
-// CD would only show the current one.
-bool NamesNoDirectory(const std::string& area_path) {
-  for (char c : area_path)
-    if (!IsWhiteSpace(c)) return false;
-  return true;
-}
-
-// The drive an area path names after its leading white space ("X:", the
-// letter in upper case), or 0 for none.
-char NamedDrive(const std::string& area_path) {
-  size_t at = 0;
-  while (at < area_path.size() && IsWhiteSpace(area_path[at])) ++at;
-  if (area_path.size() - at < 2 || area_path[at + 1] != ':') return 0;
-  char letter = UpperCaseLetter(area_path[at]);
-  return letter >= 'A' && letter <= 'Z' ? letter : 0;
-}
 
 // What a message about a command that did not succeed begins with: that
 // the backup stays, when the purge switch is on.
@@ -43,7 +23,7 @@ std::string Kept(const RunValues& values) {
 std::string CommandLine(const RunValues& values, const std::string& command,
                         const char* which) {
   try {
-    return JoinText({command, " ", values.current_list_file});
+    return AreaCommandLine(command, values.current_list_file);
   } catch (const Failure& failure) {
     throw Failure(Kept(values) + "the " + which + " command line: " +
                   failure.what());
@@ -87,8 +67,8 @@ bool RunAreaStep(RunValues& values, Platform& platform, Console& console,
 
   // 4 to 7.
   std::string area_path = FieldText(values.record, kAreaPath);
-  values.drive_command = FirstCharacters(area_path, 2);
-  values.directory_command = JoinText({"CD ", area_path});
+  values.drive_command = DriveCommand(area_path);
+  values.directory_command = DirectoryCommand(area_path);
   values.area_name = FieldText(values.record, kAreaName);
 
   // 8 and 9: into the area's directory.  Only a drive letter and a colon is
@@ -138,18 +118,18 @@ bool RunAreaStep(RunValues& values, Platform& platform, Console& console,
   bool first_succeeded = Succeeded(
       hand_over, values, "first",
       HandOverCommand(hand_over, values, "first", values.first_command_line,
-                      configuration.first_command.size() + 1, area));
+                      ListFileFrom(configuration.first_command), area));
   bool second_succeeded = Succeeded(
       hand_over, values, "second",
       HandOverCommand(hand_over, values, "second", values.second_command_line,
-                      configuration.second_command.size() + 1, area));
+                      ListFileFrom(configuration.second_command), area));
   bool succeeded = first_succeeded && second_succeeded;
 
   // 13: the backup stays when a command did not succeed, since it may then
   // be the last good copy of the list.
   if (PurgeIsOn(configuration) && succeeded) {
     try {
-      hand_over.HandOver("DEL FILES.BK$", std::string::npos, &area);
+      hand_over.HandOver(kPurgeLine, std::string::npos, &area);
     } catch (const Failure& failure) {
       throw Failure(std::string("the purge: ") + failure.what());
     }

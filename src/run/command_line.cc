@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include "base/ascii.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -9,7 +10,7 @@ std::string CommandLineText(const std::string& command_tail) {
   size_t start = tail.find_first_not_of(' ');
   if (start == std::string::npos) return "";
   size_t end = tail.find_first_of(std::string("\r\0", 2), start);
-  return UpperCase(std::string_view(tail).substr(
+  return AsciiUpperCase(std::string_view(tail).substr(
       start, end == std::string::npos ? std::string::npos : end - start));
 }
 

@@ -3,8 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "platform/platform.h"
-#include "run/failure.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 
@@ -35,8 +36,8 @@ std::string EndedEarly(const std::string& file, const std::string* const* lines,
   // as one long line that holds them all.
   for (int i = 0; i < read; ++i)
     if (lines[i]->find('\n') != std::string::npos)
-      return file + " has Unix line ends (LF); its lines must end in CR LF,"
-                    " as on DOS";
+      return file + kHasUnixLineEnds +
+             "; its lines must end in CR LF, as on DOS";
   return file +
          (read == 0 ? " holds no line" : " ends after line " + std::to_string(read)) +
          "; it needs four: the board root, the purge switch and two commands";
@@ -73,7 +74,7 @@ Configuration ReadConfiguration(Platform& platform) {
 }
 
 bool PurgeIsOn(const Configuration& configuration) {
-  return UpperCase(configuration.purge_backups) == "Y";
+  return AsciiUpperCase(configuration.purge_backups) == "Y";
 }
 
 }  // namespace kestrano

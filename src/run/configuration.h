@@ -10,6 +10,10 @@ class Platform;
 
 inline constexpr char kConfigurationFileName[] = "KESTRANO.CFG";
 
+// What every message about a file written with Unix line ends says of it,
+// after its name: LF alone never ends a line.
+inline constexpr char kHasUnixLineEnds[] = " has Unix line ends (LF)";
+
 struct Configuration {
   std::string board_root;      // BoardRoot
   std::string purge_backups;   // PurgeBackups, the line as read

@@ -1,8 +1,9 @@
 #include "run/failure_handler.h"
 
+#include "base/failure.h"
 #include "console/console.h"
-#include "run/failure.h"
 #include "run/stage_marker.h"
+#include "run/stage_messages.h"
 
 namespace kestrano {
 
@@ -17,19 +18,17 @@ Continuation FailureHandler::Handle(const std::string& stage_marker,
   try {
     SetColour(console_, 7);
     if (stage_marker == kStageNoConfig) {
-      console_.PrintTextLine("File Not Found - KESTRANO.CFG");
-      console_.PrintTextLine(
-          "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!");
+      console_.PrintTextLine(kNoConfigMessage);
+      console_.PrintTextLine(kNoConfigSecondLine);
       next = Continuation::kEnd;
     } else if (stage_marker == kStageNoFareaDat) {
-      console_.PrintTextLine("File Not Found - FAREA.DAT");
+      console_.PrintTextLine(kNoFareaDatMessage);
       next = Continuation::kEnd;
     } else if (stage_marker == kStageNonNumeric) {
-      console_.PrintTextLine(
-          "ERROR - Non Numeric Value entered on command line!");
+      console_.PrintTextLine(kNonNumericMessage);
       next = Continuation::kFinishStep;
     } else if (stage_marker == kStageNoDirectory) {
-      console_.PrintText("File Not Found - ");
+      console_.PrintText(kFileNotFound);
       console_.PrintTextLine(current_list_file);
       next = Continuation::kNextAreaStep;
     } else {

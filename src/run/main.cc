@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
   bool version = argc == 2 && std::strcmp(argv[1], "--version") == 0;
   std::unique_ptr<kestrano::Platform> platform =
-      kestrano::MakePosixPlatform(help || version ? 1 : argc, argv);
+      kestrano::MakePlatform(help || version ? 1 : argc, argv);
   if (version) {
     platform->WriteOutput("kestrano " KESTRANO_VERSION "\n");
     return kestrano::kExitSuccess;

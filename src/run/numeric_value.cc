@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "run/failure.h"
+#include "base/ascii.h"
+#include "base/failure.h"
+#include "run/area_number.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -16,8 +18,6 @@ constexpr size_t kSignificantDigits = 19;
 
 // An exponent beyond this decides the value alone: overflow or zero.
 constexpr int64_t kExponentBound = 100000;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -56,91 +56,121 @@ bool IsSkippedInDecimal(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-double DecimalValue(std::string_view text) {
+// Where a decimal number is being read: the next byte, and just past the
+// last byte that belongs to the number.
+struct DecimalReader {
+  std::string_view text;
   size_t i = 0;
-  auto skip = [&] {
+  size_t number_end = 0;
+
+  bool AtEnd() const { return i == text.size(); }
+  void Skip() {
     while (i < text.size() && IsSkippedInDecimal(text[i])) ++i;
-  };
-  size_t number_end = 0;  // just past the last byte that belongs to it
-
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    number_end = ++i;
   }
+  // Takes the byte at `i` as part of the number.
+  void Take() { number_end = ++i; }
+  // An optional sign; whether it was "-".
+  bool TakeSign() {
+    if (AtEnd() || (text[i] != '+' && text[i] != '-')) return false;
+    bool negative = text[i] == '-';
+    Take();
+    return negative;
+  }
+};
 
+// The digits before the exponent, with at most one point among them.
+struct Mantissa {
   std::string digits;  // significant digits kept, no leading zeros
   int64_t scale = 0;   // power of ten that digits are multiplied by
-  bool seen_point = false;
   bool any_digit = false;
   size_t digits_after_point = 0;
+};
+
+Mantissa ReadMantissa(DecimalReader& reader) {
+  Mantissa mantissa;
+  bool seen_point = false;
   for (;;) {
-    if (number_end > 0) skip();
-    if (i == text.size()) break;
-    char c = text[i];
+    if (reader.number_end > 0) reader.Skip();
+    if (reader.AtEnd()) break;
+    char c = reader.text[reader.i];
     if (c == '.' && !seen_point) {
       seen_point = true;
-    } else if (IsDigit(c)) {
-      any_digit = true;
-      if (seen_point) ++digits_after_point;
-      if (digits.empty() && c == '0') {
-        if (seen_point) --scale;  // a leading zero after the point
-      } else if (digits.size() < kSignificantDigits) {
-        digits.push_back(c);
-        if (seen_point) --scale;
+    } else if (IsAsciiDigit(c)) {
+      mantissa.any_digit = true;
+      if (seen_point) ++mantissa.digits_after_point;
+      if (mantissa.digits.empty() && c == '0') {
+        if (seen_point) --mantissa.scale;  // a leading zero after the point
+      } else if (mantissa.digits.size() < kSignificantDigits) {
+        mantissa.digits.push_back(c);
+        if (seen_point) --mantissa.scale;
       } else if (!seen_point) {
-        ++scale;  // a further digit before the point
-      }           // a further digit after the point is dropped
+        ++mantissa.scale;  // a further digit before the point
+      }                    // a further digit after the point is dropped
     } else {
       break;
     }
-    number_end = ++i;
+    reader.Take();
   }
+  return mantissa;
+}
+
+// The exponent after its E or D (taken already), kept within
+// kExponentBound.
+int64_t ReadExponent(DecimalReader& reader) {
+  reader.Skip();
+  bool negative = reader.TakeSign();
+  int64_t exponent = 0;
+  for (;;) {
+    reader.Skip();
+    if (reader.AtEnd() || !IsAsciiDigit(reader.text[reader.i])) break;
+    if (exponent < kExponentBound)
+      exponent = exponent * 10 + (reader.text[reader.i] - '0');
+    reader.Take();
+  }
+  return negative ? -exponent : exponent;
+}
+
+// `digits` times ten to the `power`, as the nearest double.
+double ScaledValue(const std::string& digits, int64_t power) {
+  // digits * 10^power lies in [10^(order - 1), 10^order).
+  int64_t order = static_cast<int64_t>(digits.size()) + power;
+  if (order > 400) throw Failure("number too large");
+  if (order <= -400) return 0;
+  double value = 0;
+  std::string form = digits + "e" + std::to_string(power);
+  std::from_chars_result result =
+      std::from_chars(form.data(), form.data() + form.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (order > 0) throw Failure("number too large");
+    return 0;  // too small for a double
+  }
+  if (result.ec != std::errc() || std::isinf(value))
+    throw Failure("number too large");
+  return value;
+}
+
+double DecimalValue(std::string_view text) {
+  DecimalReader reader{text};
+  bool negative = reader.TakeSign();
+  Mantissa mantissa = ReadMantissa(reader);
 
   bool has_exponent = false;
   int64_t exponent = 0;
-  if (any_digit && i < text.size() &&
-      (UpperCaseLetter(text[i]) == 'E' || UpperCaseLetter(text[i]) == 'D')) {
+  if (mantissa.any_digit && !reader.AtEnd() &&
+      (AsciiUpper(text[reader.i]) == 'E' || AsciiUpper(text[reader.i]) == 'D')) {
     has_exponent = true;
-    number_end = ++i;
-    skip();
-    bool negative_exponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      negative_exponent = text[i] == '-';
-      number_end = ++i;
-    }
-    for (;;) {
-      skip();
-      if (i == text.size() || !IsDigit(text[i])) break;
-      if (exponent < kExponentBound) exponent = exponent * 10 + (text[i] - '0');
-      number_end = ++i;
-    }
-    if (negative_exponent) exponent = -exponent;
+    reader.Take();
+    exponent = ReadExponent(reader);
   }
 
-  if (number_end < text.size() && text[number_end] == '@' &&
-      (has_exponent || digits_after_point > 4))
+  if (reader.number_end < text.size() && text[reader.number_end] == '@' &&
+      (has_exponent || mantissa.digits_after_point > 4))
     throw Failure(
         "currency mark on a number with an exponent or more than "
         "four decimals");
 
-  if (digits.empty()) return negative ? -0.0 : 0.0;
-  int64_t power = scale + exponent;
-  // digits * 10^power lies in [10^(order - 1), 10^order).
-  int64_t order = static_cast<int64_t>(digits.size()) + power;
-  double value = 0;
-  if (order > 400) throw Failure("number too large");
-  if (order > -400) {
-    std::string form = digits + "e" + std::to_string(power);
-    std::from_chars_result result =
-        std::from_chars(form.data(), form.data() + form.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-      if (order > 0) throw Failure("number too large");
-      value = 0;  // too small for a double
-    } else if (result.ec != std::errc() || std::isinf(value)) {
-      throw Failure("number too large");
-    }
-  }
+  if (mantissa.digits.empty()) return negative ? -0.0 : 0.0;
+  double value = ScaledValue(mantissa.digits, mantissa.scale + exponent);
   return negative ? -value : value;
 }
 
@@ -153,9 +183,9 @@ double NumericValue(std::string_view word) {
     ++i;
   std::string_view text = word.substr(i);
   if (!text.empty() && text[0] == '&') {
-    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'H')
+    if (text.size() >= 2 && AsciiUpper(text[1]) == 'H')
       return PrefixedValue(text.substr(2), 16);
-    if (text.size() >= 2 && UpperCaseLetter(text[1]) == 'O')
+    if (text.size() >= 2 && AsciiUpper(text[1]) == 'O')
       return PrefixedValue(text.substr(2), 8);
     return PrefixedValue(text.substr(1), 8);
   }
@@ -169,8 +199,9 @@ int16_t ToAreaNumber(double value) {
   double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0))
     rounded += 1;
-  if (!(rounded >= -32768.0 && rounded <= 32767.0))
-    throw Failure("it lies outside -32768 to 32767");
+  if (!(rounded >= kAreaNumberMin && rounded <= kAreaNumberMax))
+    throw Failure("it lies outside " + std::to_string(kAreaNumberMin) + " to " +
+                  std::to_string(kAreaNumberMax));
   return static_cast<int16_t>(rounded);
 }
 

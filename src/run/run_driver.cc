@@ -5,17 +5,34 @@
 #include <new>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "run/area_lines.h"
 #include "run/area_step.h"
 #include "run/banner.h"
 #include "run/exit_status.h"
-#include "run/failure.h"
 #include "run/fatal_stop.h"
 #include "run/stage_marker.h"
-#include "run/text.h"
 
 namespace kestrano {
+namespace {
+
+// What a failure that escaped the failure handler says of itself, for the
+// report of the fatal stop.
+std::string FatalReason(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& failure) {
+    return failure.what();  // a FatalFailure among them
+  } catch (...) {
+    return "unknown internal error";
+  }
+}
+
+}  // namespace
 
 RunDriver::RunDriver(Platform& platform, Console& console)
     : platform_(platform),
@@ -24,21 +41,14 @@ RunDriver::RunDriver(Platform& platform, Console& console)
       handler_(console) {}
 
 int RunDriver::Run() {
+  std::string reason;
   try {
     return RunGuardedAgainstFatal();
-  } catch (const FatalFailure& failure) {
-    values_.database.reset();
-    return FatalStop(platform_, &console_, failure.what(), where_);
-  } catch (const std::bad_alloc&) {
-    values_.database.reset();
-    return FatalStop(platform_, &console_, "out of memory", where_);
-  } catch (const std::exception& error) {
-    values_.database.reset();
-    return FatalStop(platform_, &console_, error.what(), where_);
   } catch (...) {
-    values_.database.reset();
-    return FatalStop(platform_, &console_, "unknown internal error", where_);
+    reason = FatalReason(std::current_exception());
   }
+  values_.database.reset();
+  return FatalStop(platform_, &console_, reason, where_);
 }
 
 int RunDriver::RunGuardedAgainstFatal() {
@@ -145,8 +155,8 @@ void RunDriver::FinishStep() {
   // letter and a colon is passed over, never run as a command.
   where_ = "returning to the board root";
   const std::string& board_root = values_.configuration.board_root;
-  std::string root_drive_command = FirstCharacters(board_root, 2);
-  std::string root_directory_command = JoinText({"CD ", board_root});
+  std::string root_drive_command = DriveCommand(board_root);
+  std::string root_directory_command = DirectoryCommand(board_root);
   if (IsDriveChange(root_drive_command)) hand_over_.HandOver(root_drive_command);
   hand_over_.HandOver(root_directory_command);
 }

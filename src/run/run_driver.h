@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 #include "run/exit_status.h"
 #include "run/failure_handler.h"
 #include "run/run_values.h"

@@ -1,6 +1,6 @@
 #include "run/text.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 
@@ -9,7 +9,8 @@ std::string JoinText(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) length += part.size();
   if (length > kTextLimit)
     throw Failure("it would be " + std::to_string(length) +
-                  " bytes long, over the limit of 32767 for a text");
+                  " bytes long, over the limit of " +
+                  std::to_string(kTextLimit) + " for a text");
   std::string text;
   text.reserve(length);
   for (std::string_view part : parts) text.append(part);
@@ -18,12 +19,6 @@ std::string JoinText(std::initializer_list<std::string_view> parts) {
 
 std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, count);
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = UpperCaseLetter(c);
-  return result;
 }
 
 }  // namespace kestrano

@@ -16,14 +16,6 @@ std::string JoinText(std::initializer_list<std::string_view> parts);
 // The first `count` bytes of a text, or all of it when it is shorter.
 std::string FirstCharacters(const std::string& text, size_t count);
 
-// The letter a to z turned into A to Z; every other byte unchanged.
-inline char UpperCaseLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// UpperCaseLetter on every byte of a text.
-std::string UpperCase(std::string_view text);
-
 }  // namespace kestrano
 
 #endif  // KESTRANO_RUN_TEXT_H_

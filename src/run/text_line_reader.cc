@@ -1,7 +1,7 @@
 #include "run/text_line_reader.h"
 
+#include "base/failure.h"
 #include "platform/platform.h"
-#include "run/failure.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -54,7 +54,7 @@ std::string TextLineReader::ReadTextLine() {
     }
     if (byte == 0) continue;
     if (line.size() == kTextLimit)
-      throw Failure("line longer than 32767 bytes");
+      throw Failure("line longer than " + std::to_string(kTextLimit) + " bytes");
     line.push_back(static_cast<char>(byte));
   }
   return line;

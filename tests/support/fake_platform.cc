@@ -1,35 +1,29 @@
 #include "support/fake_platform.h"
 
-#include <cstring>
+#include <algorithm>
+
+#include "base/ascii.h"
 
 namespace kestrano {
-namespace {
 
-class MemoryFile : public ReadOnlyFile {
- public:
-  MemoryFile(const std::string& contents, bool readable, uint64_t fail_from)
-      : contents_(contents), readable_(readable), fail_from_(fail_from) {}
-
-  std::optional<size_t> ReadAt(uint64_t offset, char* buffer,
-                               size_t size) override {
-    if (!readable_ || offset >= fail_from_) return std::nullopt;
-    if (offset >= contents_.size()) return 0;
-    size_t n = std::min<size_t>(size, contents_.size() - offset);
-    std::memcpy(buffer, contents_.data() + offset, n);
-    return n;
+std::optional<size_t> FakeReadOnlyFile::ReadAt(uint64_t offset, char* buffer,
+                                               size_t size) {
+  if (file_.fail_reads_from && offset + size > *file_.fail_reads_from)
+    return std::nullopt;
+  uint64_t length = file_.Length();
+  if (offset >= length) return 0;
+  size_t count = static_cast<size_t>(std::min<uint64_t>(size, length - offset));
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t at = offset + i;
+    buffer[i] = at < file_.bytes.size() ? file_.bytes[at] : '\0';
   }
-  std::optional<uint64_t> Length() override {
-    if (!readable_) return std::nullopt;
-    return contents_.size();
-  }
+  return count;
+}
 
- private:
-  const std::string& contents_;
-  bool readable_;
-  uint64_t fail_from_;
-};
-
-}  // namespace
+std::optional<uint64_t> FakeReadOnlyFile::Length() {
+  if (file_.length_fails) return std::nullopt;
+  return file_.Length();
+}
 
 std::unique_ptr<ReadOnlyFile> FakePlatform::OpenForReading(
     const std::string& dos_path, std::string* error) {
@@ -39,10 +33,13 @@ std::unique_ptr<ReadOnlyFile> FakePlatform::OpenForReading(
     *error = "not found";
     return nullptr;
   }
-  auto fail = fail_reads_from.find(dos_path);
-  return std::make_unique<MemoryFile>(
-      it->second, unreadable.count(dos_path) == 0,
-      fail == fail_reads_from.end() ? UINT64_MAX : fail->second);
+  return std::make_unique<FakeReadOnlyFile>(it->second);
+}
+
+std::optional<std::string> FakePlatform::HostPath(const std::string& dos_path) {
+  auto it = host_paths.find(dos_path);
+  if (it == host_paths.end()) return std::nullopt;
+  return it->second;
 }
 
 bool FakePlatform::RunCommand(const CommandRequest& request,
@@ -57,10 +54,26 @@ bool FakePlatform::RunCommand(const CommandRequest& request,
   if (auto it = outcomes.find(request.line); it != outcomes.end())
     *outcome = it->second;
   const std::string& line = request.line;
-  if (line.size() == 2 && line[1] == ':' &&
-      ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z')))
-    current_drive = line[0] >= 'a' ? static_cast<char>(line[0] - 32) : line[0];
+  if (line.size() == 2 && line[1] == ':' && IsAsciiLetter(line[0]))
+    current_drive = AsciiUpper(line[0]);
   return true;
+}
+
+void FakePlatform::WriteOutput(std::string_view bytes) {
+  output.append(bytes);
+  output_writes.emplace_back(bytes);
+}
+
+void FakePlatform::WriteTerminal(std::string_view bytes) {
+  terminal.append(bytes);
+  terminal_writes.emplace_back(bytes);
+}
+
+std::optional<CursorPosition> FakePlatform::QueryCursor() {
+  if (cursor_answers.empty()) return std::nullopt;
+  std::optional<CursorPosition> answer = cursor_answers.front();
+  cursor_answers.pop_front();
+  return answer;
 }
 
 std::optional<std::string> FakePlatform::GetEnv(const std::string& name) {

@@ -1,10 +1,14 @@
-// A platform in memory, for tests of the run logic: files keyed by the
-// exact DOS path the program asks for, a log of the command lines handed
-// over, and failures on demand.
+// A platform in memory, for the unit tests and the fuzz targets: files
+// keyed by the exact DOS path the program asks for (with a length beyond
+// their bytes, read as zeros, and failures on demand), every write kept,
+// a log of the command lines handed over, and cursor answers from a list.
 #ifndef KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
 #define KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
 
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,12 +17,40 @@
 
 namespace kestrano {
 
+struct FakeFile {
+  FakeFile() = default;
+  FakeFile(std::string contents) : bytes(std::move(contents)) {}
+  FakeFile(const char* contents) : bytes(contents) {}
+
+  std::string bytes;
+  uint64_t length = 0;  // when above bytes.size(), the rest reads as zeros
+  std::optional<uint64_t> fail_reads_from;  // reads reaching past it fail
+  bool length_fails = false;
+
+  // Opens, but every read and the length fail.
+  void MakeUnreadable() {
+    fail_reads_from = 0;
+    length_fails = true;
+  }
+  uint64_t Length() const { return length > bytes.size() ? length : bytes.size(); }
+};
+
+// A ReadOnlyFile over a FakeFile that stays owned by the caller.
+class FakeReadOnlyFile : public ReadOnlyFile {
+ public:
+  explicit FakeReadOnlyFile(const FakeFile& file) : file_(file) {}
+  std::optional<size_t> ReadAt(uint64_t offset, char* buffer,
+                               size_t size) override;
+  std::optional<uint64_t> Length() override;
+
+ private:
+  const FakeFile& file_;
+};
+
 class FakePlatform : public Platform {
  public:
   std::string command_tail;
-  std::map<std::string, std::string> files;  // DOS path -> contents
-  std::set<std::string> unreadable;          // open works, reads fail
-  std::map<std::string, uint64_t> fail_reads_from;  // reads at or past fail
+  std::map<std::string, FakeFile> files;     // DOS path -> file
   std::set<std::string> directories;         // DOS paths that are directories
   std::map<std::string, std::string> host_paths;  // DOS path -> host path
   std::vector<std::string> opened;           // every path asked for
@@ -32,6 +64,13 @@ class FakePlatform : public Platform {
   char current_drive = 'C';
   std::string output;    // standard output
   std::string terminal;  // controlling terminal
+  // The same, each write kept whole.
+  std::deque<std::string> output_writes;
+  std::deque<std::string> terminal_writes;
+  std::optional<ScreenSize> screen_size;
+  // The answers to the cursor questions, one each; none: no answer.
+  std::deque<std::optional<CursorPosition>> cursor_answers;
+  TerminalRestore restore;
   bool output_is_terminal = false;
   bool input_is_terminal = false;
   bool has_terminal = false;
@@ -44,27 +83,23 @@ class FakePlatform : public Platform {
   bool IsDirectory(const std::string& dos_path) override {
     return directories.count(dos_path) != 0;
   }
-  std::optional<std::string> HostPath(const std::string& dos_path) override {
-    auto it = host_paths.find(dos_path);
-    if (it == host_paths.end()) return std::nullopt;
-    return it->second;
-  }
+  std::optional<std::string> HostPath(const std::string& dos_path) override;
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   char CurrentDrive() override { return current_drive; }
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return input_is_terminal; }
   bool HasControllingTerminal() override { return has_terminal; }
-  void WriteOutput(std::string_view bytes) override { output.append(bytes); }
-  void WriteTerminal(std::string_view bytes) override {
-    terminal.append(bytes);
-  }
-  std::optional<ScreenSize> TerminalSize() override { return std::nullopt; }
-  std::optional<CursorPosition> QueryCursor() override { return std::nullopt; }
-  void EndCursorQuestion() override { ++questions_ended; }
+  void WriteOutput(std::string_view bytes) override;
+  void WriteTerminal(std::string_view bytes) override;
+  std::optional<ScreenSize> TerminalSize() override { return screen_size; }
+  std::optional<CursorPosition> QueryCursor() override;
+  void SettleConsole() override { ++questions_ended; }
   // Every line may start a program, as with COMSPEC set.
   bool StartsProgram(const CommandRequest&) override { return true; }
-  void SetTerminalRestore(std::string) override {}
+  void SetTerminalRestore(const TerminalRestore& what) override {
+    restore = what;
+  }
   void Report(const std::string& text) override { reports.push_back(text); }
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override { ++keys_waited; }

@@ -1,6 +1,6 @@
 #include "support/recording_console.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace kestrano {
 

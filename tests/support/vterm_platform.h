@@ -25,7 +25,7 @@ class VtermPlatform : public FakePlatform {
   int questions = 0;                // cursor position questions asked
   std::optional<ScreenSize> size;   // what the terminal tells of its size
   std::vector<std::string> writes;  // every write, one by one
-  std::string restore;              // the bytes for an exit
+  TerminalRestore restore;          // what an exit puts back
 
   void WriteOutput(std::string_view bytes) override {
     writes.emplace_back(bytes);
@@ -37,7 +37,9 @@ class VtermPlatform : public FakePlatform {
     if (!answers) return std::nullopt;
     return CursorPosition{screen_.CursorRow(), screen_.CursorColumn()};
   }
-  void SetTerminalRestore(std::string bytes) override { restore = bytes; }
+  void SetTerminalRestore(const TerminalRestore& what) override {
+    restore = what;
+  }
 
   // Everything written, in one.
   std::string Written() const {

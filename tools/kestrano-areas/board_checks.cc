@@ -1,17 +1,16 @@
 #include "kestrano-areas/board_checks.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
-#include "console/command_handover.h"
-#include "platform/interpreter.h"
+#include "base/ascii.h"
+#include "base/failure.h"
+#include "kestrano-areas/host_checks.h"
+#include "platform/dos_line.h"
 #include "platform/platform.h"
+#include "platform/sh_command.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "run/command_handover.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
 
@@ -44,15 +43,9 @@ constexpr char kConvert[] =
     "give it DOS line ends (CR LF), for example with"
     " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
-         UpperCase(text.substr(text.size() - end.size())) == end;
+         AsciiUpperCase(text.substr(text.size() - end.size())) == end;
 }
 
 // Whether `name` is found on `path` as a shell would find it: true or
@@ -66,7 +59,7 @@ std::optional<bool> FoundOnPath(const std::string& name, const std::string& path
     std::string directory = path.substr(start, end - start);
     if (directory.empty() || directory[0] != '/') {
       unknown = true;
-    } else if (IsExecutableFile(directory + "/" + name)) {
+    } else if (PathIsRunnable(directory + "/" + name)) {
       return true;
     }
     if (end == std::string::npos) break;
@@ -121,7 +114,7 @@ void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
   if (word.find('/') != std::string::npos) {
     // A relative path depends on the area's directory.
     if (word[0] != '/') return;
-    found = IsExecutableFile(word);
+    found = PathIsRunnable(word);
   } else {
     std::string search = path.value_or("");
     if (search.empty()) {
@@ -171,15 +164,16 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
     TextLineReader reader(*file);
     try {
       for (; lines < 4; ++lines) reader.ReadTextLine();
-    } catch (const Failure& failure) {
-      ended = std::string(failure.what()) == "the file has ended";
+    } catch (const FileEnded&) {
+      ended = true;
+    } catch (const Failure&) {
     }
   }
   if (!ended)
     return reader_says;
   if (lines < 4 && HasUnixLineEnd(bytes))
-    return std::string(kConfigurationFileName) +
-           " has Unix line ends (LF): kestrano reads a line up to a CR, so"
+    return std::string(kConfigurationFileName) + kHasUnixLineEnds +
+           ": kestrano reads a line up to a CR, so"
            " the file reads as " + std::to_string(lines) +
            (lines == 1 ? " line" : " lines") + " of the four it needs; " +
            kConvert;
@@ -204,8 +198,8 @@ std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
   }
   if (count == 0) return {};
   return {{"config-unix-line-ends",
-           std::string(kConfigurationFileName) +
-               " has Unix line ends (LF): kestrano ends a line only at a CR,"
+           std::string(kConfigurationFileName) + kHasUnixLineEnds +
+               ": kestrano ends a line only at a CR,"
                " so " + (count == 1 ? "line " : "lines ") + lines +
                (count == 1 ? " holds" : " hold") +
                " an LF byte of the next line and runs it as part of the"
@@ -232,23 +226,19 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
     return {{"comspec-not-absolute",
              std::string("COMSPEC is not an absolute path: kestrano would"
                          " start it from each area's directory") + unset}};
-  struct stat status;
-  if (stat(comspec.c_str(), &status) != 0)
+  if (!PathExists(comspec))
     return {{"comspec-missing",
              std::string("COMSPEC names no file: no command could be"
                          " started") + unset}};
-  if (!S_ISREG(status.st_mode) || access(comspec.c_str(), X_OK) != 0)
+  if (!PathIsRunnable(comspec))
     return {{"comspec-not-runnable",
              std::string("COMSPEC names a file that cannot be run (a"
                          " directory, or no execute permission): no command"
                          " could be started") + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
-    char* real = realpath(comspec.c_str(), nullptr);
-    if (real != nullptr) {
-      name = BaseName(real);
-      std::free(real);
-    }
+    if (std::optional<std::string> real = RealPath(comspec))
+      name = BaseName(*real);
   }
   if (IsPosixShell(name))
     return {{"comspec-posix-shell",

@@ -1,18 +1,23 @@
 #include "kestrano-areas/board_view.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "console/command_handover.h"
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "kestrano-areas/board_checks.h"
-#include "platform/interpreter.h"
+#include "kestrano-areas/host_checks.h"
+#include "platform/dos_line.h"
+#include "platform/dos_path.h"
+#include "platform/name_lookup.h"
 #include "platform/platform.h"
+#include "platform/sh_command.h"
 #include "run/area_database.h"
-#include "run/failure.h"
+#include "run/area_lines.h"
+#include "run/area_number.h"
+#include "run/command_handover.h"
+#include "run/stage_messages.h"
 #include "run/text.h"
 
 namespace kestrano {
@@ -30,13 +35,9 @@ FieldView ReadField(const AreaRecord& record, FieldPlace field) {
   return view;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 bool HasDrive(const std::string& path) {
-  return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
+  return HasDrivePrefix(path) && IsAsciiLetter(path[0]);
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The path without the white space a DOS command line skips before it.
 std::string WithoutLeadingBlanks(const std::string& path) {
@@ -55,17 +56,12 @@ std::string DriveText(char letter) { return std::string(1, letter) + ":"; }
 // or, while the run has not moved it yet, the directory it started in.
 std::string HostDirectory(const Drives& drives) {
   if (std::optional<std::string> host = drives.HostWorkingDirectory()) return *host;
-  char* real = realpath(".", nullptr);
-  if (real == nullptr) return ".";
-  std::string here = real;
-  std::free(real);
-  return here;
+  return RealPath(".").value_or(".");
 }
 
 bool NamesDirectory(const Drives& drives, const std::string& path) {
   std::optional<std::string> host = drives.Resolve(path);
-  struct stat status;
-  return host && stat(host->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return host && PathIsDirectory(*host);
 }
 
 const char kSkips[] = "kestrano fails the area and runs none of its commands";
@@ -74,22 +70,22 @@ const char kSkips[] = "kestrano fails the area and runs none of its commands";
 // False, with the flag that says why, where the run fails the area.
 bool EnterArea(Drives& drives, const std::string& path, int record_count,
                AreaView& area) {
-  std::string drive_command = FirstCharacters(path, 2);
+  std::string drive_command = DriveCommand(path);
   if (IsDriveChange(drive_command)) {
-    char letter = UpperCaseLetter(drive_command[0]);
+    char letter = AsciiUpper(drive_command[0]);
     if (!drives.Exists(letter)) {
       Flag(area, "no-drive",
            "drive " + DriveText(letter) +
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                "; add the drive to KESTRANO_DRIVES (an entry such as " +
                letter + "=/mnt/" +
-               std::string(1, static_cast<char>(letter - 'A' + 'a')) + ")");
+               std::string(1, AsciiLower(letter)) + ")");
       return false;
     }
     Drives::Position before = drives.position();
     drives.ChangeDrive(letter);
     std::optional<std::string> host = drives.HostWorkingDirectory();
-    if (host && Drives::CheckDirectory(*host) != 0) {
+    if (host && drives.CheckDirectory(*host)) {
       drives.set_position(before);
       Flag(area, "no-directory",
            "the current directory of drive " + DriveText(letter) +
@@ -99,7 +95,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
       return false;
     }
   }
-  if (WithoutLeadingBlanks(path).empty()) {
+  if (NamesNoDirectory(path)) {
     Flag(area, "empty-path",
          area.past_end
              ? "the area lies past the end of the database (" +
@@ -111,14 +107,14 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
                    "; give the area its directory in the board's setup");
     return false;
   }
-  std::string directory_command = "CD " + path;
+  std::string directory_command = DirectoryCommand(path);
   ParsedLine parsed = ParseLine(directory_command);
   if (parsed.action == LineAction::kChangeDirectory) {
     const std::string& target = parsed.argument;
     if (!drives.ChangeDirectory(target)) {
       if (HasDrive(target) && !drives.Exists(target[0])) {
         Flag(area, "no-drive",
-             "drive " + DriveText(UpperCaseLetter(target[0])) +
+             "drive " + DriveText(AsciiUpper(target[0])) +
                  " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                  "; add the drive to KESTRANO_DRIVES");
       } else {
@@ -134,17 +130,17 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
   } else if (parsed.action == LineAction::kShowDirectory && parsed.drive != 0 &&
              !drives.Exists(parsed.drive)) {
     Flag(area, "no-drive",
-         "drive " + DriveText(UpperCaseLetter(parsed.drive)) +
+         "drive " + DriveText(AsciiUpper(parsed.drive)) +
              " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
              "; add the drive to KESTRANO_DRIVES");
     return false;
   }
   // A path that names a drive runs only on that drive.
-  std::string named = WithoutLeadingBlanks(path);
-  if (HasDrive(named) && UpperCaseLetter(named[0]) != drives.CurrentDrive()) {
+  char named = NamedDrive(path);
+  if (named != 0 && named != drives.CurrentDrive()) {
     area.directory = false;
     Flag(area, "drive-not-current",
-         "the path names drive " + DriveText(UpperCaseLetter(named[0])) +
+         "the path names drive " + DriveText(named) +
              " but starts with white space, so the run makes no drive change"
              " and drive " + DriveText(drives.CurrentDrive()) +
              " stays current; " + kSkips +
@@ -166,13 +162,14 @@ void CheckCommandLine(AreaView& area, const std::string& line,
 }
 
 // The list-file word the commands get, and what is worth saying of it.
-void CheckListFile(AreaView& area, bool comspec_set) {
+void CheckListFile(HostFiles& host, AreaView& area, bool comspec_set) {
   const std::string& name = area.list_file.text;
   area.list_file_argument = name;
   // With COMSPEC the line goes to it exactly as built.
   if (comspec_set || name.empty()) return;
   if (area.host_directory) {
-    std::optional<std::string> found = Drives::FindName(*area.host_directory, name);
+    std::optional<std::string> found =
+        FindName(host, *area.host_directory, name);
     if (found && *found != name) {
       area.list_file_argument = *found;
       Flag(area, "list-file-other-case",
@@ -206,7 +203,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
     // Passed over by kestrano: nothing of it can go wrong, and the run
     // stays where it is.  Whether its path names a directory is still
     // shown.
-    if (area.path.has_nul && !WithoutLeadingBlanks(area.path.text).empty())
+    if (area.path.has_nul && !NamesNoDirectory(area.path.text))
       area.directory = NamesDirectory(drives, area.path.text);
     return area;
   }
@@ -227,7 +224,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   const std::string& path = area.path.text;
   std::string named = WithoutLeadingBlanks(path);
   if (!named.empty() &&
-      (!HasDrive(named) || named.size() < 3 || !IsSeparator(named[2])))
+      (!HasDrive(named) || named.size() < 3 || !IsDosSeparator(named[2])))
     Flag(area, "relative-path",
          "the path does not start with a drive and \"\\\"; the directory it"
          " leads to depends on where the areas before it left kestrano, so a"
@@ -244,10 +241,10 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   }
   const Configuration& configuration = board.configuration;
   area.first_command_line =
-      configuration.first_command + " " + area.list_file.text;
+      AreaCommandLine(configuration.first_command, area.list_file.text);
   area.second_command_line =
-      configuration.second_command + " " + area.list_file.text;
-  CheckListFile(area, board.comspec.has_value());
+      AreaCommandLine(configuration.second_command, area.list_file.text);
+  CheckListFile(drives.host(), area, board.comspec.has_value());
   CheckCommandLine(area, area.first_command_line, "first",
                    "runs neither command for this area");
   CheckCommandLine(area, area.second_command_line, "second",
@@ -338,7 +335,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.configuration = ReadConfiguration(platform);
   } catch (const Failure& failure) {
     throw BoardError(ConfigurationFault(platform, failure.what()),
-                     "File Not Found - KESTRANO.CFG");
+                     kNoConfigMessage);
   }
   view.purge = PurgeIsOn(view.configuration);
   view.comspec = platform.GetEnv("COMSPEC");
@@ -353,7 +350,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     throw BoardError(std::string(failure.what()) +
                          (host ? " (on this machine " + *host + ")" : "") +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
-                     "File Not Found - FAREA.DAT");
+                     kNoFareaDatMessage);
   }
   {
     std::string error;
@@ -365,14 +362,16 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     view.range = ComputeAreaRange(words, *database);
   } catch (const Failure&) {
     throw BoardError(
-        "an area number on the command line lies outside -32768 to 32767",
-        "File Not Found - FAREA.DAT");
+        "an area number on the command line lies outside " +
+            std::to_string(kAreaNumberMin) + " to " +
+            std::to_string(kAreaNumberMax),
+        kNoFareaDatMessage);
   }
   if (view.range.first <= view.range.last && view.range.first <= 0)
     throw BoardError("the range starts at area " +
                          std::to_string(view.range.first) +
                          ", and only areas from 1 on have records",
-                     "ERROR - Non Numeric Value entered on command line!");
+                     kNonNumericMessage);
 
   // What the whole board shares, in the order the run meets it.
   view.board_flags = CheckLineEnds(view.configuration);

@@ -1,8 +1,7 @@
 #include "kestrano-areas/cp437.h"
 
-#include <cstdio>
-
 #include "console/code_page_437.h"
+#include "platform/printable_text.h"
 
 namespace kestrano {
 namespace {
@@ -22,9 +21,7 @@ std::string TerminalText(std::string_view bytes) {
   for (char c : bytes) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (IsControl(byte)) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
+      AppendByteEscape(byte, out);
     } else {
       AppendUtf8(BoardCharacter(byte), out);
     }
@@ -58,9 +55,7 @@ std::string HostText(std::string_view bytes) {
     unsigned char byte = static_cast<unsigned char>(bytes[at]);
     size_t length = IsControl(byte) ? 0 : Utf8Length(bytes, at);
     if (length == 0) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
+      AppendByteEscape(byte, out);
       ++at;
     } else {
       out.append(bytes.substr(at, length));

@@ -9,6 +9,7 @@
 // JSON object on every one of them.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@
 #include "kestrano-areas/board_view.h"
 #include "kestrano-areas/json_report.h"
 #include "kestrano-areas/text_report.h"
+#include "platform/drives.h"
+#include "platform/host_files.h"
 #include "platform/platform.h"
-#include "platform/posix_platform.h"
 #include "platform/printable_text.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
 
   // The platform takes the command tail from the words alone, as kestrano's
   // does from all of its arguments.
-  auto platform = std::make_unique<kestrano::PosixPlatform>(
+  std::unique_ptr<kestrano::Platform> platform = kestrano::MakePlatform(
       static_cast<int>(words_argv.size() - 1), words_argv.data());
+  std::unique_ptr<kestrano::HostFiles> host = kestrano::MakeHostFiles();
   std::string text = kestrano::CommandLineText(platform->CommandTail());
   if (text.empty()) return WrongArguments(json, "no area words");
 
@@ -97,7 +100,9 @@ int main(int argc, char** argv) {
   try {
     // The run's drives as the run would find them at its start; the lister
     // follows them on its own copy.
-    view = kestrano::ViewBoard(*platform, platform->drives(),
+    view = kestrano::ViewBoard(
+        *platform,
+        kestrano::Drives::AtStart(*host, std::getenv("KESTRANO_DRIVES"), nullptr),
                                kestrano::SplitWords(text, 2));
   } catch (const kestrano::BoardError& error) {
     // The reason may hold board texts: bytes a terminal acts on are shown

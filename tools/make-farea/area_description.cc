@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace kestrano {
 namespace {
 
@@ -21,15 +23,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
     if (bar == std::string::npos) return fields;
     start = bar + 1;
   }
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto upper = [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    return upper(x) == upper(y);
-  });
 }
 
 void CheckText(const std::string& where, const char* what,
@@ -73,7 +66,7 @@ std::vector<AreaDescription> ParseAreaDescriptions(const std::string& text) {
     area.path = fields[1];
     area.list_file = fields[2];
     if (fields.size() == 4 && !fields[3].empty()) {
-      if (!EqualsIgnoringCase(fields[3], "CD-ROM"))
+      if (!SameIgnoringAsciiCase(fields[3], "CD-ROM"))
         throw DescriptionError(where + ": the fourth field is \"" + fields[3] +
                                "\"; it can only be CD-ROM");
       area.cd_rom = true;

@@ -1,6 +1,6 @@
 // Handing a command line to the command interpreter.
-#ifndef KESTRANO_CONSOLE_COMMAND_HANDOVER_H_
-#define KESTRANO_CONSOLE_COMMAND_HANDOVER_H_
+#ifndef KESTRANO_RUN_COMMAND_HANDOVER_H_
+#define KESTRANO_RUN_COMMAND_HANDOVER_H_
 
 #include <cstddef>
 #include <string>
@@ -46,4 +46,4 @@ bool IsDriveChange(const std::string& drive_command);
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_CONSOLE_COMMAND_HANDOVER_H_
+#endif  // KESTRANO_RUN_COMMAND_HANDOVER_H_

@@ -1,8 +1,9 @@
-#include "console/command_handover.h"
+#include "run/command_handover.h"
 
+#include "base/ascii.h"
+#include "base/failure.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "run/failure.h"
 
 namespace kestrano {
 
@@ -37,8 +38,7 @@ void CommandHandOver::Report(const std::string& text) {
 
 bool IsDriveChange(const std::string& drive_command) {
   if (drive_command.size() != 2 || drive_command[1] != ':') return false;
-  char letter = drive_command[0];
-  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  return IsAsciiLetter(drive_command[0]);
 }
 
 }  // namespace kestrano

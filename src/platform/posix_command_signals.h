@@ -22,8 +22,8 @@
 //   CommandStarted(started ? child : -1);   // before a failed child is reaped
 //   int status = started ? WaitForCommand(child) : -1;
 //   LeaveCommand(status);
-#ifndef KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
-#define KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
+#ifndef KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_
+#define KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_
 
 #include <signal.h>
 #include <sys/types.h>
@@ -69,9 +69,10 @@ int WaitForCommand(pid_t child);
 // program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
-// Puts the terminal back and ends the program by `signal_number`.
+// Writes the output gathered so far, puts the terminal back and ends the
+// program by `signal_number`.
 [[noreturn]] void EndBySignal(int signal_number);
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_COMMAND_SIGNALS_H_
+#endif  // KESTRANO_PLATFORM_POSIX_COMMAND_SIGNALS_H_

@@ -11,15 +11,15 @@
 // when the terminal is settled: before the next question, before the
 // terminal goes to a command, and at the end.  Until then the input stays
 // without echo, so a late reply never shows.
-#ifndef KESTRANO_PLATFORM_CURSOR_QUESTION_H_
-#define KESTRANO_PLATFORM_CURSOR_QUESTION_H_
+#ifndef KESTRANO_PLATFORM_POSIX_CURSOR_QUESTION_H_
+#define KESTRANO_PLATFORM_POSIX_CURSOR_QUESTION_H_
 
 #include <optional>
 #include <string>
 
 #include "platform/cursor_reply.h"
-#include "platform/input_mode.h"
 #include "platform/platform.h"
+#include "platform/posix_input_mode.h"
 
 namespace kestrano {
 
@@ -56,7 +56,6 @@ class CursorQuestion {
   bool outstanding_ = false;  // asked, and the reply has not come yet
   long asked_at_ = 0;         // when, in monotonic milliseconds
   long slowest_ = -1;         // the slowest round trip seen (-1: none yet)
-  long silent_left_ = 1000;   // what a terminal that never answered may cost
   bool given_up_ = false;
   bool put_back_refused_ = false;  // the system refuses to put keys back
 };
@@ -66,4 +65,4 @@ long MonotonicMilliseconds();
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_CURSOR_QUESTION_H_
+#endif  // KESTRANO_PLATFORM_POSIX_CURSOR_QUESTION_H_

@@ -2,12 +2,14 @@
 // TCSETS), one system call each: the C library's tcsetattr reads the mode
 // back around every change, which a question asked once per area pays for
 // four times over.
-#include "platform/input_mode.h"
+#include "platform/posix_input_mode.h"
 
 #include <asm/termbits.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 namespace {
@@ -21,19 +23,11 @@ volatile sig_atomic_t saved_fd = -1;
 
 }  // namespace
 
-bool InForeground(int fd) {
-  pid_t group = -1;
-  return ioctl(fd, TIOCGPGRP, &group) == 0 && group == getpgrp();
-}
-
 InputModeChange::InputModeChange(int fd, unsigned char min_bytes,
                                  unsigned char tenths, bool signal_keys) {
   struct termios mode;
   if (saved_fd >= 0 || ioctl(fd, TCGETS, &mode) != 0) return;
-  sigset_t hold;
-  sigemptyset(&hold);
-  sigaddset(&hold, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &hold, &saved_mask);
+  HoldTerminalStop(&saved_mask);
   saved_mode = mode;
   saved_fd = fd;
   mode.c_lflag &= ~(ICANON | ECHO);

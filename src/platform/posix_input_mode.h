@@ -1,14 +1,9 @@
 // A terminal's input mode changed for a moment (for a cursor position
 // report or a key), and put back on every exit the program can catch.
-#ifndef KESTRANO_PLATFORM_INPUT_MODE_H_
-#define KESTRANO_PLATFORM_INPUT_MODE_H_
+#ifndef KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_
+#define KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_
 
 namespace kestrano {
-
-// Whether this process is in the foreground process group of terminal
-// `fd`, so that it may read from it and change its mode without being
-// stopped.
-bool InForeground(int fd);
 
 // Input without line editing and without echo while it lives.  A read
 // returns once `min_bytes` bytes have come, or, with `min_bytes` 0, once
@@ -40,4 +35,4 @@ void RestoreInputMode();
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_INPUT_MODE_H_
+#endif  // KESTRANO_PLATFORM_POSIX_INPUT_MODE_H_

@@ -1,15 +1,13 @@
-// The program's own command interpreter, as text: which lines the program
-// carries out itself (drive changes, CD, DEL), how the other lines reach
-// /bin/sh, and when a line can be started directly without it.  Nothing
-// here touches the system; process-posix.cc carries the answers out.
+// How the program's own interpreter hands a line to the host's shell
+// (/bin/sh), as text: the arguments that start the shell, and when a line
+// can be started directly without it.  Nothing here touches the system.
 //
 // Every function takes `literal_from`, the place where a tail of the line
 // begins that came from the area database (std::string::npos: none).  That
-// tail is one literal word: it is never taken for a keyword or a command
-// name, and it reaches the shell quoted when it holds anything the shell
-// would act on.
-#ifndef KESTRANO_PLATFORM_INTERPRETER_H_
-#define KESTRANO_PLATFORM_INTERPRETER_H_
+// tail is one literal word: it is never taken for a command name, and it
+// reaches the shell as a positional parameter, never as shell text.
+#ifndef KESTRANO_PLATFORM_SH_COMMAND_H_
+#define KESTRANO_PLATFORM_SH_COMMAND_H_
 
 #include <cstddef>
 #include <string>
@@ -17,33 +15,6 @@
 #include <vector>
 
 namespace kestrano {
-
-enum class LineAction {
-  kDriveChange,      // "X:", blanks may follow
-  kChangeDirectory,  // CD or CHDIR with a DOS path
-  kShowDirectory,    // CD or CHDIR alone, or with a drive only
-  kDelete,           // DEL or ERASE with one name
-  kCommand,          // anything else: for the interpreter
-};
-
-struct ParsedLine {
-  LineAction action = LineAction::kCommand;
-  char drive = 0;        // kDriveChange, kShowDirectory: the letter as
-                         // written (kShowDirectory: 0 for the current drive)
-  std::string argument;  // kChangeDirectory: the path; kDelete: the name
-};
-
-// What a line asks of the program's own handling.  Leading blanks are
-// skipped; the keyword (and a drive letter) must lie before `literal_from`.
-// Keywords are matched in any case.  CD and CHDIR are followed by a blank,
-// '\' or '.'; DEL and ERASE by a blank.  The argument runs to the end of
-// the line without the blanks around it.  DEL with nothing after it is
-// kDelete with an empty argument.
-ParsedLine ParseLine(std::string_view line,
-                     size_t literal_from = std::string::npos);
-
-// Blank for the shell's word splitting and for DOS: space or tab.
-bool IsBlank(char c);
 
 // A character that no shell acts on anywhere in a word: letters, digits
 // and "%+,-./:@_".  Every other byte, including blanks and bytes above
@@ -91,4 +62,4 @@ StartPlan PlanStart(std::string_view line, size_t literal_from);
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_PLATFORM_INTERPRETER_H_
+#endif  // KESTRANO_PLATFORM_SH_COMMAND_H_

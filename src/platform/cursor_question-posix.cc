@@ -1,4 +1,4 @@
-#include "platform/cursor_question.h"
+#include "platform/posix_cursor_question.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/posix_terminal_group.h"
 
 namespace kestrano {
 namespace {
@@ -116,7 +118,7 @@ void CursorQuestion::Settle() {
                                 : std::clamp(2 * WaitMilliseconds(), kLateReplyMs,
                                              kMostWaitMs));
   // Reading from the background would stop the program.
-  if (InForeground(fd_)) {
+  if (InForeground(fd_, getpgrp())) {
     // Once the time is over nothing more is read: keys typed since stay
     // in the input as they are.
     while (!scanner_.report()) {
@@ -143,7 +145,7 @@ void CursorQuestion::Settle() {
 
 void CursorQuestion::Finish() {
   std::string keys = scanner_.TypedKeys();
-  if (!keys.empty() && !put_back_refused_ && InForeground(fd_)) {
+  if (!keys.empty() && !put_back_refused_ && InForeground(fd_, getpgrp())) {
     // Keys that came after the reply are already in the input; they go
     // back after these, in the order they were typed.
     for (int more = Pending(fd_); more > 0;) {

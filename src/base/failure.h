@@ -2,8 +2,8 @@
 // Failure, which unwinds to the run driver and is given to the failure
 // handler.  What it says is used only for a fatal stop; the handler's
 // message depends on the stage alone.
-#ifndef KESTRANO_RUN_FAILURE_H_
-#define KESTRANO_RUN_FAILURE_H_
+#ifndef KESTRANO_BASE_FAILURE_H_
+#define KESTRANO_BASE_FAILURE_H_
 
 #include <stdexcept>
 #include <string>
@@ -24,4 +24,4 @@ class FatalFailure : public std::runtime_error {
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_RUN_FAILURE_H_
+#endif  // KESTRANO_BASE_FAILURE_H_

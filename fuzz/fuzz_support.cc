@@ -1,0 +1,53 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kestrano {
+
+uint64_t InputHash(const uint8_t* data, size_t size) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+namespace {
+
+std::string temp_tree;
+
+void RemoveTempTree() {
+  if (temp_tree.empty()) return;
+  std::string command = "rm -rf '" + temp_tree + "'";
+  if (std::system(command.c_str()) != 0) std::perror("rm");
+}
+
+}  // namespace
+
+std::string MakeTempTree(const char* prefix) {
+  Check(temp_tree.empty(), "a second temporary tree");
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" +
+                        prefix + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  Check(mkdtemp(buffer.data()) != nullptr, "mkdtemp");
+  char* real = realpath(buffer.data(), nullptr);
+  Check(real != nullptr, "realpath");
+  temp_tree = real;
+  std::free(real);
+  std::atexit(RemoveTempTree);
+  return temp_tree;
+}
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "finding: %s\n", what);
+  std::abort();
+}
+
+}  // namespace kestrano

@@ -1,0 +1,159 @@
+#include "platform/builtin_lines.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/dos_path.h"
+#include "platform/name_lookup.h"
+
+namespace kestrano {
+namespace {
+
+// A line that cannot be carried out: `text` says why, and the run reports
+// it once, with the area it belongs to.
+bool Fail(const std::string& text, std::string* error) {
+  *error = text;
+  return false;
+}
+
+std::string NoSuchDrive(char letter) {
+  return std::string("no such drive: ") + letter + ":";
+}
+
+}  // namespace
+
+bool IsBuiltinLine(LineAction action) {
+  return action == LineAction::kDriveChange ||
+         action == LineAction::kChangeDirectory ||
+         action == LineAction::kShowDirectory;
+}
+
+bool BuiltinLines::Run(const ParsedLine& parsed, CommandOutcome* outcome,
+                       std::string* error) {
+  switch (parsed.action) {
+    case LineAction::kDriveChange:
+      return ChangeDrive(parsed.drive, error);
+    case LineAction::kChangeDirectory:
+      return ChangeDirectory(parsed.argument, error);
+    case LineAction::kShowDirectory:
+      return ShowDirectory(parsed.drive, outcome, error);
+    case LineAction::kDelete:
+    case LineAction::kCommand:
+      break;
+  }
+  return true;
+}
+
+bool BuiltinLines::ChangeDrive(char letter, std::string* error) {
+  if (!drives_.Exists(letter)) return Fail(NoSuchDrive(letter), error);
+  Drives::Position before = drives_.position();
+  drives_.ChangeDrive(letter);
+  std::string reason;
+  if (!FollowDrives(&reason)) {
+    std::string directory = drives_.CurrentDirectoryText();
+    drives_.set_position(before);
+    return Fail("cannot enter directory: " + directory + " (" + reason + ")",
+                error);
+  }
+  return true;
+}
+
+bool BuiltinLines::ChangeDirectory(const std::string& path, std::string* error) {
+  // On the current drive the change is the move itself: the process
+  // enters the directory, or the change fails.  On another drive the
+  // directory is only checked.
+  bool current = drives_.DriveOf(path) == drives_.CurrentDrive();
+  std::optional<Drives> before;
+  if (!current) before = drives_;
+  bool changed =
+      current ? drives_.ChangeDirectory(
+                    path, [this](const std::string& host_directory) {
+                      return Enter(host_directory);
+                    })
+              : drives_.ChangeDirectory(path);
+  if (!changed) {
+    if (HasDrivePrefix(path) && !drives_.Exists(path[0]))
+      return Fail("no such drive: " + path.substr(0, 2), error);
+    return Fail(WhyNotEntered(path), error);
+  }
+  std::string reason;
+  if (!FollowDrives(&reason)) {
+    drives_ = *before;
+    return Fail("cannot enter directory: " + path + " (" + reason + ")",
+                error);
+  }
+  return true;
+}
+
+bool BuiltinLines::ShowDirectory(char letter, CommandOutcome* outcome,
+                                 std::string* error) {
+  std::optional<std::string> text = letter == 0
+                                        ? drives_.CurrentDirectoryText()
+                                        : drives_.DirectoryText(letter);
+  if (!text) return Fail(NoSuchDrive(letter), error);
+  // The console prints it, as it prints every other output.
+  outcome->shown = std::move(*text);
+  return true;
+}
+
+std::error_code BuiltinLines::Enter(const std::string& host_directory) {
+  if (std::error_code error = host_.Enter(host_directory)) return error;
+  where_ = host_directory;
+  if (entered_) entered_(host_directory);
+  return {};
+}
+
+bool BuiltinLines::FollowDrives(std::string* reason) {
+  std::optional<std::string> directory = drives_.HostWorkingDirectory();
+  if (!directory || *directory == where_) return true;
+  if (std::error_code error = Enter(*directory)) {
+    *reason = error.message();
+    return false;
+  }
+  return true;
+}
+
+std::string BuiltinLines::WhyNotEntered(const std::string& dos_path) {
+  std::optional<std::string> host_path = drives_.AbsoluteHostPath(dos_path);
+  if (!host_path) return "no such directory: " + dos_path;
+  std::error_code why = drives_.CheckDirectory(*host_path);
+  std::string where = dos_path + " (" + *host_path;
+  if (why == std::errc::no_such_file_or_directory)
+    return "no such directory: " + where + ")";
+  if (why == std::errc::not_a_directory) return "not a directory: " + where + ")";
+  return "cannot enter directory: " + where +
+         (why ? ": " + why.message() + ")" : std::string(")"));
+}
+
+void BuiltinLines::Delete(const std::string& name, const Report& report) {
+  if (name.empty()) {
+    report("DEL: required parameter missing");
+    return;
+  }
+  bool bare = IsBareName(name);
+  // The names as written first: one look at the file when they are right.
+  std::optional<std::string> host_path =
+      bare ? std::optional<std::string>(name) : drives_.ResolveAsWritten(name);
+  HostKind kind = host_path ? host_.KindOf(*host_path) : HostKind::kMissing;
+  if (host_path && kind == HostKind::kMissing) {
+    std::optional<std::string> looked_up =
+        bare ? FindName(host_, ".", name) : drives_.Resolve(name);
+    if (looked_up && *looked_up != *host_path) {
+      host_path = std::move(looked_up);
+      kind = host_.KindOf(*host_path);
+    }
+  }
+  if (kind == HostKind::kMissing || kind == HostKind::kUnreachable) {
+    report("file not found: " + name);
+    return;
+  }
+  if (kind == HostKind::kDirectory) {
+    report("not deleted, a directory: " + name);
+  } else if (kind != HostKind::kFile && kind != HostKind::kLink) {
+    report("not deleted, not a file: " + name);
+  } else if (std::error_code error = host_.Delete(*host_path)) {
+    report("not deleted: " + name + " (" + error.message() + ")");
+  }
+}
+
+}  // namespace kestrano

@@ -1,0 +1,88 @@
+#include "platform/dos_line.h"
+
+#include <algorithm>
+
+#include "base/ascii.h"
+
+namespace kestrano {
+namespace {
+
+// Whether `line` holds `keyword` (upper case) at `at`, in any case.
+bool KeywordAt(std::string_view line, size_t at, std::string_view keyword) {
+  if (line.size() - at < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i)
+    if (AsciiUpper(line[at + i]) != keyword[i]) return false;
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+ParsedLine ParseLine(std::string_view line, size_t literal_from) {
+  ParsedLine parsed;
+  // Only the part the sysop wrote can hold a keyword.
+  size_t head_end = std::min(literal_from, line.size());
+  size_t at = 0;
+  while (at < line.size() && IsBlank(line[at])) ++at;
+
+  // "X:", blanks may follow.
+  if (at + 2 <= head_end && IsAsciiLetter(line[at]) && line[at + 1] == ':' &&
+      TrimBlanks(line.substr(at + 2)).empty()) {
+    parsed.action = LineAction::kDriveChange;
+    parsed.drive = line[at];
+    return parsed;
+  }
+
+  // CD and CHDIR: a blank, '\' or '.' ends the keyword; '\' and '.' begin
+  // the path.
+  for (std::string_view keyword : {std::string_view("CHDIR"), std::string_view("CD")}) {
+    if (at + keyword.size() > head_end || !KeywordAt(line, at, keyword)) continue;
+    size_t after = at + keyword.size();
+    if (after < line.size() && !IsBlank(line[after]) && line[after] != '\\' &&
+        line[after] != '.')
+      continue;
+    std::string_view path = TrimBlanks(line.substr(after));
+    if (path.size() == 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+      // "CD X:" shows drive X's current directory.
+      parsed.action = LineAction::kShowDirectory;
+      parsed.drive = path[0];
+      return parsed;
+    }
+    parsed.action =
+        path.empty() ? LineAction::kShowDirectory : LineAction::kChangeDirectory;
+    parsed.argument = std::string(path);
+    return parsed;
+  }
+
+  // DEL and ERASE: a blank ends the keyword.
+  for (std::string_view keyword : {std::string_view("DEL"), std::string_view("ERASE")}) {
+    if (at + keyword.size() > head_end || !KeywordAt(line, at, keyword)) continue;
+    size_t after = at + keyword.size();
+    if (after < line.size() && !IsBlank(line[after])) continue;
+    parsed.action = LineAction::kDelete;
+    parsed.argument = std::string(TrimBlanks(line.substr(after)));
+    return parsed;
+  }
+  return parsed;
+}
+
+bool MayStartProgram(LineAction action, bool interpreter_named) {
+  switch (action) {
+    case LineAction::kDriveChange:
+    case LineAction::kChangeDirectory:
+    case LineAction::kShowDirectory:
+      return false;  // always carried out by the program
+    case LineAction::kDelete:
+      return interpreter_named;
+    case LineAction::kCommand:
+      break;
+  }
+  return true;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,67 @@
+// The few things the DOS side of the platform asks of the host's file
+// system: what a name is, the names a directory holds, entering a
+// directory, deleting a file.  Host paths are the host's own text; the
+// shared code joins names with '/', which both hosts take.  Errors are
+// std::error_code values, compared with std::errc; their message() is the
+// host's own wording.
+//
+// One implementation per system: host_files-posix.cc, host_files-win32.cc.
+#ifndef KESTRANO_PLATFORM_HOST_FILES_H_
+#define KESTRANO_PLATFORM_HOST_FILES_H_
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace kestrano {
+
+// What a host path names, a final symbolic link not followed.
+enum class HostKind {
+  kMissing,      // nothing by that name (no such file)
+  kUnreachable,  // it cannot be told (no permission, a name too long, ...)
+  kDirectory,
+  kFile,    // a regular file
+  kLink,    // a symbolic link, dangling or not
+  kOther,   // a device, a FIFO, a socket
+};
+
+class HostFiles {
+ public:
+  virtual ~HostFiles() = default;
+
+  // What `path` names.  "." is the process's working directory.
+  virtual HostKind KindOf(const std::string& path) = 0;
+  // Gives `visit` each name in directory `directory`, "." and ".." among
+  // them where the host lists them, in the order the host gives them.
+  // False when the directory cannot be read.
+  virtual bool ForEachName(
+      const std::string& directory,
+      const std::function<void(std::string_view name)>& visit) = 0;
+  // The longest name a directory entry can have, in bytes.
+  virtual size_t LongestName() const = 0;
+  // Whether the process could enter `directory`: no error, or why not
+  // (std::errc::no_such_file_or_directory, not_a_directory, ...).
+  virtual std::error_code CheckEnter(const std::string& directory) = 0;
+  // Makes `directory` the process's working directory.
+  virtual std::error_code Enter(const std::string& directory) = 0;
+  // Deletes the file or link `path` (never a directory).
+  virtual std::error_code Delete(const std::string& path) = 0;
+  // `path`, absolute, with its symbolic links, "." and ".." resolved;
+  // nullopt when it cannot be.
+  virtual std::optional<std::string> Canonical(const std::string& path) = 0;
+  // The process's working directory, absolute; nullopt when it cannot be
+  // told (removed, or beyond reach).
+  virtual std::optional<std::string> WorkingDirectory() = 0;
+};
+
+// The host's real file system.
+std::unique_ptr<HostFiles> MakeHostFiles();
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_PLATFORM_HOST_FILES_H_
