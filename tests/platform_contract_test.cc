@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<Platform> MakeRealPlatform() {
   static char name[] = "kestrano";
   static char* argv[] = {name, nullptr};
-  return MakePosixPlatform(1, argv);
+  return MakePlatform(1, argv);
 }
 
 class PlatformContractTest : public ::testing::Test {
