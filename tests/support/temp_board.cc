@@ -164,6 +164,16 @@ RunResult RunProgram(const std::string& program,
 
 std::string KestranoBinary() { return KESTRANO_BINARY; }
 
+std::string AfterBanner(const std::string& out) {
+  size_t at = 0;
+  for (int line = 0; line < 3; ++line) {
+    at = out.find("\r\n", at);
+    if (at == std::string::npos) return "(no banner) " + out;
+    at += 2;
+  }
+  return out.substr(at);
+}
+
 double MonotonicSeconds() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);

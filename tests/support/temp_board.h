@@ -76,6 +76,10 @@ RunResult RunKestrano(const std::vector<std::string>& args,
 // The path of the built kestrano binary.
 std::string KestranoBinary();
 
+// What a run's standard output holds after the banner's three lines
+// ("(no banner) " and the whole output when they are not there).
+std::string AfterBanner(const std::string& out);
+
 // Where a program lives on PATH, or "" when it does not.
 std::string FindProgram(const std::string& name);
 
