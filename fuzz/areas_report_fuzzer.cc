@@ -29,25 +29,6 @@
 namespace kestrano {
 namespace {
 
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return at_ >= size_; }
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::string Text() {
-    size_t count = Byte();
-    count = std::min(count, size_ - std::min(at_, size_));
-    std::string text(reinterpret_cast<const char*>(data_) + at_, count);
-    at_ += count;
-    return text;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
 constexpr const char* kCodes[] = {"no-directory", "list-file-other-case",
                                   "comspec-posix-shell", "x"};
 
@@ -144,7 +125,7 @@ class Json {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
-  Input input(data, size);
+  FuzzInput input(data, size);
   size_t width = input.Byte();
   uint8_t board = input.Byte();
   BoardView view;

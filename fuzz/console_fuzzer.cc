@@ -30,24 +30,6 @@
 namespace kestrano {
 namespace {
 
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return at_ >= size_; }
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::string_view Bytes(size_t count) {
-    count = std::min(count, size_ - std::min(at_, size_));
-    std::string_view bytes(reinterpret_cast<const char*>(data_) + at_, count);
-    at_ += count;
-    return bytes;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
 // One write to the terminal: control sequences complete (ESC [ parameters
 // intermediates final, or ESC and one byte), the rest UTF-8, and scroll
 // margins, if set, reset before the write ends.
@@ -130,7 +112,7 @@ void CheckRedirected(const std::string& out, const std::string& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
-  Input input(data, size);
+  FuzzInput input(data, size);
   FakePlatform platform;
   uint8_t flags = input.Byte();
   platform.output_is_terminal = flags & 1;

@@ -1,12 +1,14 @@
 // What the fuzz targets share besides the in-memory platform
 // (tests/support/fake_platform.h): a hash of the input, a temporary tree,
-// and the check that makes a finding.
+// the check that makes a finding, and a reader of the input in pieces.
 #ifndef KESTRANO_FUZZ_FUZZ_SUPPORT_H_
 #define KESTRANO_FUZZ_FUZZ_SUPPORT_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestrano {
 
@@ -21,6 +23,29 @@ std::string MakeTempTree(const char* prefix);
 
 // Stops the run as a finding when `condition` is false.
 void Check(bool condition, const char* what);
+
+// The input taken piece by piece; past its end every piece is empty.
+class FuzzInput {
+ public:
+  FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return at_ >= size_; }
+  // The next byte, 0 past the end.
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  // The next `count` bytes, fewer at the end.
+  std::string_view Bytes(size_t count) {
+    count = std::min(count, size_ - std::min(at_, size_));
+    std::string_view bytes(reinterpret_cast<const char*>(data_) + at_, count);
+    at_ += count;
+    return bytes;
+  }
+  // A text of as many bytes as the next byte says.
+  std::string Text() { return std::string(Bytes(Byte())); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
 
 }  // namespace kestrano
 

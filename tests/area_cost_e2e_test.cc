@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/strace_run.h"
 #include "support/temp_board.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,11 +34,8 @@ class AreaCostTest : public ::testing::Test {
 #ifdef KESTRANO_SANITIZED
     GTEST_SKIP() << "a sanitized build calls and allocates for its checks";
 #endif
-    strace_ = FindProgram("strace");
-    if (strace_.empty()) GTEST_SKIP() << "strace is not installed";
-    RunResult probe =
-        RunProgram(strace_, {"-o", "/dev/null", "/bin/true"}, {.timeout_seconds = 10});
-    if (probe.status != 0) GTEST_SKIP() << "strace cannot trace here: " << probe.err;
+    std::string why = StraceUnusable();
+    if (!why.empty()) GTEST_SKIP() << why;
   }
 
   // A board of `areas` areas in a directory of its own, each with its own
@@ -76,18 +73,16 @@ class AreaCostTest : public ::testing::Test {
   // redirected, with the program's own interpreter, and counts its system
   // calls by name.
   std::map<std::string, long> TraceRun(const std::string& c) {
-    std::string trace = dir_.path() + "/trace";
     RunOptions options;
     options.working_directory = c + "/BBS";
     options.set["KESTRANO_DRIVES"] = "C=" + c;
     options.unset.push_back("COMSPEC");
     options.timeout_seconds = 60;
-    RunResult result = RunProgram(
-        strace_, {"-qq", "-o", trace, KestranoBinary(), "ALL"}, options);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0) << result.err;
+    TracedRun run = RunTraced(KestranoBinary(), {"ALL"}, {}, options);
+    EXPECT_FALSE(run.result.timed_out);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
     std::map<std::string, long> calls;
-    std::ifstream in(trace);
+    std::istringstream in(run.trace);
     std::string line;
     while (std::getline(in, line)) {
       size_t paren = line.find('(');
@@ -108,7 +103,6 @@ class AreaCostTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string strace_;
 };
 
 TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {

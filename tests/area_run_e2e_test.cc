@@ -71,16 +71,6 @@ class AreaRunTest : public ::testing::Test {
   RunResult RunOwn(const std::vector<std::string>& args) { return Run(args, false); }
 
   std::string Log() { return dir_.Read("log"); }
-  // What came after the banner's three lines.
-  static std::string AfterBanner(const std::string& out) {
-    size_t at = 0;
-    for (int line = 0; line < 3; ++line) {
-      at = out.find("\r\n", at);
-      if (at == std::string::npos) return "(no banner) " + out;
-      at += 2;
-    }
-    return out.substr(at);
-  }
   static std::string Report(const std::string& list, const std::string& number,
                             const std::string& name) {
     return "\r\nCreating " + list + " for File Area # " + number + " \r\n" + name + "\r\n";

@@ -16,6 +16,7 @@
 #include "support/board.h"
 #include "support/demo_board.h"
 #include "support/pty_run.h"
+#include "support/strace_run.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
 
@@ -694,24 +695,14 @@ TEST(AreasTest, FitsATerminalOf80Columns) {
 // for reading only, nothing created, removed or renamed, no program started.
 TEST(AreasTest, OpensNothingForWritingAndStartsNothing) {
   SKIP_WITHOUT_TOOLS();
-  std::string strace = FindProgram("strace");
-  if (strace.empty()) GTEST_SKIP() << "no strace";
+  std::string why = StraceUnusable();
+  if (!why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   CopyDemoBoard(dir);
-  TempDir log_dir;
-  std::string log = log_dir.path() + "/trace";
-  RunOptions options = OnBoard(dir.path());
-  // A sanitized build: the leak checker cannot run under ptrace.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  options.set["ASAN_OPTIONS"] =
-      std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-  RunResult result = RunProgram(
-      strace, {"-f", "-qq", "-o", log, "-e", "trace=%file,%process",
-               KestranoAreasBinary(), "ALL"},
-      options);
-  if (!log_dir.Exists("trace") || result.err.find("ptrace") != std::string::npos)
-    GTEST_SKIP() << "strace cannot trace here: " << result.err;
-  EXPECT_EQ(result.status, 1) << result.err;
+  TracedRun run = RunTraced(KestranoAreasBinary(), {"ALL"},
+                            {.calls = "%file,%process", .follow_forks = true},
+                            OnBoard(dir.path()));
+  EXPECT_EQ(run.result.status, 1) << run.result.err;
 
   const std::set<std::string> changing = {
       "creat",   "truncate", "unlink",   "unlinkat",  "rename",    "renameat",
@@ -719,7 +710,7 @@ TEST(AreasTest, OpensNothingForWritingAndStartsNothing) {
       "symlink", "symlinkat", "chmod",   "fchmodat",  "chown",     "lchown",
       "fchownat", "utime",   "utimes",   "utimensat", "mknod",     "mknodat",
       "fork",    "vfork",    "clone",    "clone3"};
-  std::istringstream lines(log_dir.Read("trace"));
+  std::istringstream lines(run.trace);
   int execs = 0;
   bool read_config = false;
   bool read_database = false;

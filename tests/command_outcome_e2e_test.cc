@@ -62,16 +62,6 @@ class CommandOutcomeTest : public ::testing::Test {
     }
     return own;
   }
-  // What came after the banner's three lines.
-  static std::string AfterBanner(const std::string& out) {
-    size_t at = 0;
-    for (int line = 0; line < 3; ++line) {
-      at = out.find("\r\n", at);
-      if (at == std::string::npos) return "(no banner) " + out;
-      at += 2;
-    }
-    return out.substr(at);
-  }
 
   TempDir dir_;
   std::string c_, board_;

@@ -3,16 +3,12 @@
 // command is found on PATH, the environment they get (PWD naming each
 // directory as the drive map spells it), and the program's own messages in
 // order with its output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,51 +21,6 @@
 namespace kestrano {
 namespace {
 
-// Runs kestrano with `args` in `directory`, with `set` in the environment
-// and COMSPEC unset, its output thrown away, started with exactly the
-// signals `blocked` blocked and `ignored` ignored (every other signal at
-// its default).  Returns the exit status, or -1 when it had to be killed.
-int RunWithSignals(const std::vector<std::string>& args, const std::string& directory,
-                   const std::map<std::string, std::string>& set,
-                   std::initializer_list<int> blocked, std::initializer_list<int> ignored) {
-  std::vector<std::string> env_strings = ChildEnvironment(set, {"COMSPEC"});
-  std::vector<char*> envp = NullTerminated(env_strings);
-  std::vector<std::string> arg_strings = {KestranoBinary()};
-  arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv = NullTerminated(arg_strings);
-
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setsid();
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
-    for (int s : ignored) signal(s, SIG_IGN);
-    sigset_t mask;
-    sigemptyset(&mask);
-    for (int s : blocked) sigaddset(&mask, s);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  double deadline = MonotonicSeconds() + 30;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (MonotonicSeconds() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    struct timespec pause = {0, 5 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // The value of a "Name:\tvalue" line of a /proc status file, or "(none)".
 std::string StatusField(const std::string& status, const std::string& name) {
   std::istringstream in(status);
@@ -81,7 +32,7 @@ std::string StatusField(const std::string& status, const std::string& name) {
 }
 
 // A signal set as /proc shows it: 16 hexadecimal digits.
-std::string SetText(std::initializer_list<int> signals) {
+std::string SetText(const std::vector<int>& signals) {
   unsigned long long bits = 0;
   for (int s : signals) bits |= 1ULL << (s - 1);
   char text[17];
@@ -131,7 +82,7 @@ TEST_F(CommandStartTest, CommandsStartWithTheStartMaskAndNothingCaughtOrIgnored)
   // when the program started stays so.
   struct Case {
     const char* name;
-    std::initializer_list<int> blocked, ignored;
+    std::vector<int> blocked, ignored;
   };
   const Case cases[] = {{"nothing at start", {}, {}},
                         {"some at start", {SIGUSR1, SIGWINCH}, {SIGQUIT, SIGHUP}}};
@@ -142,9 +93,8 @@ TEST_F(CommandStartTest, CommandsStartWithTheStartMaskAndNothingCaughtOrIgnored)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove((c_ + "/BBS/FILES/A1/STATUS").c_str());
-    ASSERT_EQ(RunWithSignals({"1"}, board_, {{"KESTRANO_DRIVES", "C=" + c_}}, c.blocked,
-                             c.ignored),
-              0);
+    RunResult result = RunOwn({"1"}, {.blocked_signals = c.blocked, .ignored_signals = c.ignored});
+    ASSERT_EQ(result.status, 0) << result.err;
     std::string status = dir_.Read("c/BBS/FILES/A1/STATUS");
     EXPECT_EQ(StatusField(status, "SigBlk"), SetText(c.blocked)) << status;
     EXPECT_EQ(StatusField(status, "SigIgn"), SetText(c.ignored)) << status;

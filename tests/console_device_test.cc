@@ -2,7 +2,6 @@
 // cursor position question, the key prompt, and putting the terminal back
 // when the program is ended by a signal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/posix_input_mode.h"
 #include "support/pty_run.h"
+#include "support/pty_session.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
 
@@ -35,69 +35,8 @@ std::unique_ptr<Platform> ChildPlatform() {
   return MakePlatform(1, argv);
 }
 
-// A child process on a fresh pseudo-terminal of 80 by 25, running `body`
-// and exiting with what it returns.
-class PtyChild {
- public:
-  explicit PtyChild(const std::function<int()>& body) {
-    struct winsize size = {};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) _exit(body());
-  }
-  ~PtyChild() {
-    if (pid_ > 0 && status_ == -1) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-
-  bool started() const { return pid_ > 0; }
-  int master() const { return master_; }
-  pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
-
-  // Reads what the child writes until `wanted` is among it, or for at most
-  // `ms` milliseconds.  Whether it came.
-  bool ReadUntil(const std::string& wanted, int ms) {
-    return ReadPtyUntil(master_, output_, wanted, ms);
-  }
-  void Type(const std::string& keys) {
-    (void)!write(master_, keys.data(), keys.size());
-  }
-  // The child's exit status (128 + signal), or -1 when it has not ended
-  // within `ms` milliseconds.
-  int Wait(int ms) {
-    double deadline = MonotonicSeconds() + ms / 1000.0;
-    int status = 0;
-    for (;;) {
-      pid_t done = waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) break;
-      if (MonotonicSeconds() > deadline) return -1;
-      ReadUntil("\x01never", 10);  // keeps the terminal drained
-    }
-    status_ =
-        WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    return status_;
-  }
-  // Whether the terminal's input mode has line editing and echo on.
-  bool Cooked() const {
-    struct termios mode;
-    return tcgetattr(master_, &mode) == 0 &&
-           (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-  }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  int status_ = -1;
-  std::string output_;
-};
-
 TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
-  PtyChild child([] {
+  PtySession child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();
     std::optional<CursorPosition> at = platform->QueryCursor();
     if (!at) return 1;
@@ -126,7 +65,7 @@ TEST(ConsoleDeviceTest, CursorReportIsFoundAmongOtherInput) {
 }
 
 TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
-  PtyChild child([] {
+  PtySession child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();
     double start = MonotonicSeconds();
     bool first = platform->QueryCursor().has_value();
@@ -147,7 +86,7 @@ TEST(ConsoleDeviceTest, TerminalThatDoesNotAnswerIsAskedOnce) {
 }
 
 TEST(ConsoleDeviceTest, LateReplyIsDroppedAndTheNextQuestionWaitsLonger) {
-  PtyChild child([] {
+  PtySession child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();
     bool first = platform->QueryCursor().has_value();
     double start = MonotonicSeconds();
@@ -182,7 +121,7 @@ TEST(ConsoleDeviceTest, LateReplyIsDroppedAndTheNextQuestionWaitsLonger) {
 }
 
 TEST(ConsoleDeviceTest, KeyPromptTakesOneKeyAndDiscardsTheOthers) {
-  PtyChild child([] {
+  PtySession child([] {
     std::unique_ptr<Platform> platform = ChildPlatform();
     Say("ready.");
     // Keys typed while the program was still writing.
@@ -208,7 +147,7 @@ TEST(ConsoleDeviceTest, KeyPromptTakesOneKeyAndDiscardsTheOthers) {
 }
 
 TEST(ConsoleDeviceTest, BackgroundRunNeitherAsksNorWaitsForAKey) {
-  PtyChild child([] {
+  PtySession child([] {
     pid_t program = fork();
     if (program == 0) {
       setpgid(0, 0);  // a background job: not the terminal's foreground
@@ -229,7 +168,7 @@ TEST(ConsoleDeviceTest, BackgroundRunNeitherAsksNorWaitsForAKey) {
 }
 
 TEST(ConsoleDeviceTest, SignalPutsTheTerminalBack) {
-  PtyChild child([]() -> int {
+  PtySession child([]() -> int {
     std::unique_ptr<Platform> platform = ChildPlatform();
     InputModeChange mode(STDIN_FILENO, 1, 0, false);
     platform->SetTerminalRestore(TerminalRestore{.show_cursor = true});

@@ -9,17 +9,11 @@
 // terminal) reaches the command through the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,119 +26,12 @@
 #include "support/board.h"
 #include "support/board_files.h"
 #include "support/pty_run.h"
+#include "support/pty_session.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
 
-extern char** environ;
-
 namespace kestrano {
 namespace {
-
-struct PtyRun {
-  int status = -1;  // as waitpid gives it
-  bool timed_out = false;
-  std::string written;  // what the program wrote to the terminal
-  struct termios before = {}, after = {};
-};
-
-// Runs kestrano in a new 80 by 25 pseudo-terminal, as the terminal's
-// foreground job.  Answers every cursor position question (row 24, column
-// 1) and calls `watch` with the master side and the program's pid between
-// reads, so that the test can type or send signals.  The slave side's settings are taken before the program starts
-// and after it has ended.
-PtyRun RunInPty(const std::vector<std::string>& args, const std::string& directory,
-                const std::map<std::string, std::string>& set,
-                const std::function<void(int master, pid_t pid)>& watch,
-                int timeout_seconds = 60) {
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    if (set.count(name) == 0 && name != "TERM" && name != "NO_COLOR" && name != "COMSPEC")
-      env_strings.push_back(entry);
-  }
-  env_strings.push_back("TERM=xterm-256color");
-  for (const auto& [name, value] : set) env_strings.push_back(name + "=" + value);
-  std::vector<char*> envp = NullTerminated(env_strings);
-  std::vector<std::string> arg_strings = {KestranoBinary()};
-  arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv = NullTerminated(arg_strings);
-
-  PtyRun run;
-  int go[2];
-  if (pipe(go) != 0) return run;
-  struct winsize size = {};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return run;
-  if (pid == 0) {
-    close(go[1]);
-    char byte;
-    if (read(go[0], &byte, 1) != 1) _exit(126);
-    // The program starts with the signals a terminal session gives it, even
-    // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
-    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-    struct rlimit no_core = {0, 0};  // ^\ would dump core
-    setrlimit(RLIMIT_CORE, &no_core);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(go[0]);
-  // The parent keeps the slave open too, so its settings outlive the run.
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  tcgetattr(slave, &run.before);
-  (void)!write(go[1], "g", 1);
-  close(go[1]);
-
-  double deadline = MonotonicSeconds() + timeout_seconds;
-  bool ended = false;
-  std::string pending;  // output not yet searched for questions
-  while (!ended) {
-    if (MonotonicSeconds() > deadline) {
-      run.timed_out = true;
-      kill(pid, SIGKILL);
-      waitpid(pid, &run.status, 0);
-      break;
-    }
-    struct pollfd fd = {master, POLLIN, 0};
-    if (poll(&fd, 1, 10) > 0 && (fd.revents & POLLIN)) {
-      char buffer[65536];
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) {
-        run.written.append(buffer, static_cast<size_t>(n));
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t at; (at = pending.find("\x1b[6n")) != std::string::npos;) {
-          pending.erase(0, at + 4);
-          (void)!write(master, "\x1b[24;1R", 7);
-        }
-        if (pending.size() > 3) pending.erase(0, pending.size() - 3);
-      }
-    }
-    watch(master, pid);
-    ended = waitpid(pid, &run.status, WNOHANG) == pid;
-  }
-  // What is left in the master after the end.
-  for (;;) {
-    struct pollfd fd = {master, POLLIN, 0};
-    char buffer[65536];
-    if (poll(&fd, 1, 50) <= 0) break;
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    run.written.append(buffer, static_cast<size_t>(n));
-  }
-  tcgetattr(slave, &run.after);
-  close(slave);
-  close(master);
-  return run;
-}
-
-bool SameSettings(const struct termios& a, const struct termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
 
 // The parameters of the last control sequence CSI ... `final_byte`, or
 // "(none)".
@@ -162,9 +49,9 @@ std::string LastSequence(const std::string& written, char final_byte) {
 }
 
 // Checks that the terminal is as the program found it.
-void ExpectTerminalRestored(const PtyRun& run) {
+void ExpectTerminalRestored(const PtyRunResult& run) {
   EXPECT_NE(run.written.find("Kestrano Version 1.0"), std::string::npos) << run.written;
-  EXPECT_TRUE(SameSettings(run.before, run.after)) << "input mode not restored";
+  EXPECT_TRUE(run.settings_kept) << "input mode not restored";
   std::string margins = LastSequence(run.written, 'r');
   EXPECT_TRUE(margins == "(none)" || margins == "" || margins == "1;25")
       << "scroll margins left at " << margins;
@@ -206,6 +93,14 @@ class InterruptTest : public ::testing::Test {
             {"LOG", dir_.path() + "/log"},
             {"READY", dir_.path() + "/ready"}};
   }
+  // Runs kestrano ALL in a pseudo-terminal of 25 by 80, as the terminal's
+  // foreground job, calling `watch` between reads to type or send signals.
+  PtyRunResult RunAll(const std::function<void(int master, pid_t pid)>& watch) {
+    VtermScreen screen(25, 80);
+    return RunKestranoInPty(screen, {"ALL"},
+                            {.working_directory = board_, .set = Environment(),
+                             .timeout_seconds = 60, .watch = watch});
+  }
   size_t LoggedLines() const {
     if (!dir_.Exists("log")) return 0;
     std::string log = dir_.Read("log");
@@ -222,15 +117,14 @@ TEST_F(InterruptTest, CtrlCStopsARunOfAThousandAreasWithinOneCommand) {
   Board("FIRST", 1000);
   size_t lines_at_interrupt = 0;
   bool interrupted = false;
-  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t) {
+  PtyRunResult run = RunAll([&](int master, pid_t) {
     if (interrupted || LoggedLines() < 40) return;
     lines_at_interrupt = LoggedLines();
     interrupted = write(master, "\x03", 1) == 1;
   });
   ASSERT_FALSE(run.timed_out);
   ASSERT_TRUE(interrupted) << "the run ended before it could be interrupted";
-  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT)
-      << "status " << run.status;
+  EXPECT_TRUE(run.signalled && run.status == 128 + SIGINT) << "status " << run.status;
   // At most the command that was starting when ^C came, and none after.
   EXPECT_LE(LoggedLines(), lines_at_interrupt + 1);
   ExpectTerminalRestored(run);
@@ -253,14 +147,14 @@ TEST_F(InterruptTest, OtherSignalsThatEndTheRunLeaveTheTerminalAsItWas) {
     std::remove((dir_.path() + "/log").c_str());
     size_t lines_at_signal = 0;
     bool sent = false;
-    PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t pid) {
+    PtyRunResult run = RunAll([&](int master, pid_t pid) {
       if (sent || LoggedLines() < 40) return;
       lines_at_signal = LoggedLines();
       sent = c.typed != nullptr ? write(master, c.typed, 1) == 1 : kill(pid, c.signal_number) == 0;
     });
     ASSERT_FALSE(run.timed_out);
     ASSERT_TRUE(sent);
-    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number)
+    EXPECT_TRUE(run.signalled && run.status == 128 + c.signal_number)
         << "status " << run.status;
     EXPECT_LE(LoggedLines(), lines_at_signal + 1);
     ExpectTerminalRestored(run);
@@ -272,14 +166,13 @@ TEST_F(InterruptTest, CtrlCWhileACommandIgnoresItLetsTheRunGoOn) {
   // the command while one runs, goes on to the end of the run.
   Board("IGNORE", 3);
   bool interrupted = false;
-  PtyRun run = RunInPty({"ALL"}, board_, Environment(), [&](int master, pid_t) {
+  PtyRunResult run = RunAll([&](int master, pid_t) {
     if (interrupted || !dir_.Exists("ready")) return;
     interrupted = write(master, "\x03", 1) == 1;
   });
   ASSERT_FALSE(run.timed_out);
   ASSERT_TRUE(interrupted);
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-      << "status " << run.status;
+  EXPECT_TRUE(!run.signalled && run.status == 0) << "status " << run.status;
   EXPECT_EQ(dir_.Read("log"),
             "IGNORE L1.TXT\nSECOND L1.TXT\nIGNORE L2.TXT\nSECOND L2.TXT\n"
             "IGNORE L3.TXT\nSECOND L3.TXT\n");
@@ -355,120 +248,21 @@ bool AllGoneWithin(const std::vector<std::string>& words, double seconds) {
   }
 }
 
-// From a process of its own, sends `signal_number` to the grandparent of
-// the first process that runs `words` (the program, whose command's shell
-// runs it), once there is one.  Returns that process, which ends with 0
-// once it has sent the signal.
-pid_t SignalGrandparentOf(const std::vector<std::string>& words, int signal_number) {
-  pid_t watcher = fork();
-  if (watcher != 0) return watcher;
-  // This copy of the test program does this and nothing else.
-  try {
-    double deadline = MonotonicSeconds() + 20;
-    while (MonotonicSeconds() < deadline) {
-      std::vector<pid_t> running = ProcessesRunning(words);
-      if (!running.empty()) {
-        pid_t shell = StateOf(running.front()).parent;
-        pid_t program = StateOf(shell).parent;
-        _exit(program > 1 && kill(program, signal_number) == 0 ? 0 : 2);
-      }
-      struct timespec pause = {0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  } catch (...) {
-  }
-  _exit(1);
+// An interactive shell, to run in a pseudo-terminal whose other side is a
+// terminal emulator (which answers the program's cursor questions), typed
+// at as a user would.
+ProgramStart Shell(const std::vector<std::string>& shell, const std::string& directory,
+                   const std::map<std::string, std::string>& set) {
+  std::map<std::string, std::string> entries = set;
+  entries["TERM"] = "xterm-256color";
+  entries["PS1"] = "$ ";
+  entries["HISTFILE"] = "/dev/null";
+  ProgramStart start;
+  start.argv = shell;
+  start.environment = ChildEnvironment(entries, {"NO_COLOR", "COMSPEC", "ENV"});
+  start.working_directory = directory;
+  return start;
 }
-
-// An interactive shell in a pseudo-terminal whose other side is a terminal
-// emulator (which answers the program's cursor questions), typed at as a
-// user would.
-class ShellInPty {
- public:
-  ShellInPty(const std::vector<std::string>& shell, const std::string& directory,
-             const std::map<std::string, std::string>& set)
-      : screen_(25, 80) {
-    std::map<std::string, std::string> entries = set;
-    entries["TERM"] = "xterm-256color";
-    entries["PS1"] = "$ ";
-    entries["HISTFILE"] = "/dev/null";
-    std::vector<std::string> env_strings =
-        ChildEnvironment(entries, {"NO_COLOR", "COMSPEC", "ENV"});
-    std::vector<char*> envp = NullTerminated(env_strings);
-    std::vector<std::string> arg_strings = shell;
-    std::vector<char*> argv = NullTerminated(arg_strings);
-    struct winsize size = {};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
-        signal(s, SIG_DFL);
-      struct rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~ShellInPty() {
-    if (master_ >= 0) close(master_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  ShellInPty(const ShellInPty&) = delete;
-  ShellInPty& operator=(const ShellInPty&) = delete;
-
-  void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
-
-  // Reads until `wanted` comes, after what an earlier call found; whether
-  // it came within `seconds`.
-  bool WaitFor(const std::string& wanted, double seconds = 10) {
-    double deadline = MonotonicSeconds() + seconds;
-    for (;;) {
-      size_t at = output_.find(wanted, searched_);
-      if (at != std::string::npos) {
-        searched_ = at + wanted.size();
-        return true;
-      }
-      int wait_ms = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-      if (wait_ms <= 0 || !ReadFor(wait_ms)) return false;
-    }
-  }
-
-  // Reads what comes within `ms` milliseconds, if anything, answering the
-  // terminal's questions; false once the terminal is closed.
-  bool ReadFor(int ms) {
-    struct pollfd ready = {master_, POLLIN, 0};
-    if (poll(&ready, 1, ms) <= 0) return true;
-    char buffer[4096];
-    ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    std::string_view bytes(buffer, static_cast<size_t>(got));
-    output_.append(bytes);
-    screen_.Feed(bytes);
-    std::string replies = screen_.TakeReplies();
-    if (!replies.empty()) (void)!write(master_, replies.data(), replies.size());
-    return true;
-  }
-
-  // The terminal goes away, as when a modem or an ssh link drops.
-  void HangUp() {
-    close(master_);
-    master_ = -1;
-  }
-
-  const std::string& output() const { return output_; }
-
- private:
-  VtermScreen screen_;
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string output_;
-  size_t searched_ = 0;
-};
 
 // A command that tells who it and the program are, and whether it leads a
 // process group of its own that holds the terminal's foreground, then reads
@@ -512,17 +306,21 @@ class CommandProcessTest : public InterruptTest {
 TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
   // The program run from a real shell, in the foreground of its terminal,
   // the command's shell waiting for a `sleep`: the signal ends both, and
-  // the program by the same signal; the shell has the terminal back.
+  // the program by the same signal; the shell has the terminal back.  An
+  // exit status of 128 + n alone would not tell that: the shell shows how
+  // its job ended, and after one ended by SIGINT it abandons the rest of
+  // the line, as after a ^C of its own.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
   struct Case {
     const char* name;
     const char* typed;  // nullptr: sent to the program with kill
     int signal_number;
+    const char* shown;  // what the shell says of the job; nullptr: nothing
   };
-  const Case cases[] = {{"SIGTERM", nullptr, SIGTERM},
-                        {"SIGHUP", nullptr, SIGHUP},
-                        {"^C", "\x03", SIGINT},
-                        {"^\\", "\x1c", SIGQUIT}};
+  const Case cases[] = {{"SIGTERM", nullptr, SIGTERM, "Terminated"},
+                        {"SIGHUP", nullptr, SIGHUP, "Hangup"},
+                        {"^C", "\x03", SIGINT, nullptr},
+                        {"^\\", "\x1c", SIGQUIT, "Quit"}};
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,9 +329,10 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
     OneArea("echo $PPID $$ > PIDS; sleep " + sleep[1] + "; true");
     std::map<std::string, std::string> set = OwnInterpreter();
     set["K"] = KestranoBinary();
-    ShellInPty shell(InteractiveBash(), board_, set);
+    set["LC_ALL"] = "C";  // the shell's reports in English
+    PtySession shell(Shell(InteractiveBash(), board_, set), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-    shell.Type("\"$K\" 1\n");
+    shell.Type("\"$K\" 1; echo \"went on $?\"\n");
     double deadline = MonotonicSeconds() + 10;
     while (ProcessesRunning(sleep).empty() && MonotonicSeconds() < deadline)
       shell.ReadFor(10);
@@ -543,10 +342,17 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
       shell.Type(c.typed);
     else
       ASSERT_EQ(kill(program, c.signal_number), 0);
-    ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-    shell.Type("echo \"status $?\"\n");
-    EXPECT_TRUE(shell.WaitFor("status " + std::to_string(128 + c.signal_number) + "\r\n"))
-        << shell.output();
+    std::string status = std::to_string(128 + c.signal_number);
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(shell.WaitFor(std::string(c.shown) + "\r\n")) << shell.output();
+      EXPECT_TRUE(shell.WaitFor("went on " + status + "\r\n")) << shell.output();
+      ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+    } else {
+      ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
+      shell.Type("echo \"status $?\"\n");
+      EXPECT_TRUE(shell.WaitFor("status " + status + "\r\n")) << shell.output();
+      EXPECT_EQ(shell.output().find("went on " + status), std::string::npos) << shell.output();
+    }
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
     EXPECT_FALSE(dir_.Exists("c/BBS/AREA/SECOND"));
   }
@@ -562,17 +368,23 @@ TEST_F(CommandProcessTest, AScriptThatRunsTheProgramWithoutATerminalIsNotSignall
     std::vector<std::string> sleep = {"sleep", UniqueSleep(++index)};
     // Its output elsewhere, so that a sleep left behind keeps no pipe open.
     OneArea("sleep " + sleep[1] + " >/dev/null 2>&1; true");
-    pid_t watcher = SignalGrandparentOf(sleep, signal_number);
     RunOptions options;
     options.working_directory = board_;
     options.set = OwnInterpreter();
     options.unset = {"COMSPEC"};
+    // The signal goes to the program, the grandparent of the command's
+    // sleep (through the command's shell), once the sleep runs.
+    bool sent = false;
+    options.watch = [&](pid_t) {
+      if (sent) return;
+      std::vector<pid_t> running = ProcessesRunning(sleep);
+      if (running.empty()) return;
+      pid_t program = StateOf(StateOf(running.front()).parent).parent;
+      sent = program > 1 && kill(program, signal_number) == 0;
+    };
     RunResult result = RunProgram(
         "/bin/sh", {"-c", "\"$0\" 1 >/dev/null; echo \"after $?\"", KestranoBinary()}, options);
-    int watcher_status = -1;
-    waitpid(watcher, &watcher_status, 0);
-    ASSERT_TRUE(WIFEXITED(watcher_status) && WEXITSTATUS(watcher_status) == 0)
-        << "the signal was not sent";
+    ASSERT_TRUE(sent) << "the signal was not sent";
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "after " + std::to_string(128 + signal_number) + "\n");
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
@@ -599,7 +411,7 @@ TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
     std::remove((dir_.path() + "/c/BBS/AREA/SECOND").c_str());
     std::map<std::string, std::string> set = OwnInterpreter();
     set["K"] = KestranoBinary();
-    ShellInPty shell(InteractiveBash(), board_, set);
+    PtySession shell(Shell(InteractiveBash(), board_, set), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type(c.line);
     ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();
@@ -630,7 +442,7 @@ TEST_F(CommandProcessTest, ACommandOfAProgramStartedInTheBackgroundReadsOnceInTh
   ReadingArea();
   std::map<std::string, std::string> set = OwnInterpreter();
   set["K"] = KestranoBinary();
-  ShellInPty shell(InteractiveBash(), board_, set);
+  PtySession shell(Shell(InteractiveBash(), board_, set), true);
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
   shell.Type("set -b; \"$K\" 1 &\n");
   ASSERT_TRUE(shell.WaitFor("ready")) << shell.output();
@@ -660,7 +472,7 @@ TEST_F(CommandProcessTest, AScriptGoesOnWithTheTerminalAfterTheProgramEndsByASig
     std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
     std::map<std::string, std::string> set = OwnInterpreter();
     set["K"] = KestranoBinary();
-    ShellInPty shell(InteractiveBash(), board_, set);
+    PtySession shell(Shell(InteractiveBash(), board_, set), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type("sh -c '\"$K\" 1; echo \"after $?\"; read line; echo \"line:$line\"'\n");
     ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();
@@ -680,7 +492,7 @@ TEST_F(CommandProcessTest, AHangupWhileTheCommandHoldsTheTerminalEndsTheRun) {
   // reaches its foreground, the command, alone.  The run ends there, as it
   // would have had the program itself had the hangup: no second command.
   OneArea("echo $PPID $$ > PIDS; sleep " + UniqueSleep(30) + "; true");
-  ShellInPty shell({"/bin/sh", "-i"}, board_, OwnInterpreter());
+  PtySession shell(Shell({"/bin/sh", "-i"}, board_, OwnInterpreter()), true);
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
   shell.Type(KestranoBinary() + " 1\n");
   double deadline = MonotonicSeconds() + 10;

@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/pty_run.h"
+#include "support/strace_run.h"
 #include "support/temp_board.h"
+#include "support/vterm_screen.h"
 
 namespace kestrano {
 namespace {
-
-// Why strace cannot be used here, or "" when it can.
-std::string StraceUnusable(const std::string& strace) {
-  if (strace.empty()) return "strace is not installed";
-  RunResult probe = RunProgram(strace, {"-o", "/dev/null", "/bin/true"},
-                               {.timeout_seconds = 10});
-  if (probe.status != 0)
-    return "strace cannot trace here (ptrace not permitted?): " + probe.err;
-  return "";
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -146,41 +139,31 @@ std::string Joined(const std::vector<std::string>& lines) {
 class StraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    strace_ = FindProgram("strace");
-    std::string why = StraceUnusable(strace_);
+    std::string why = StraceUnusable();
     if (!why.empty()) GTEST_SKIP() << why;
     c_ = dir_.MakeDirectory("c");
     board_ = dir_.MakeDirectory("c/BBS");
-    trace_ = dir_.path() + "/trace";
   }
 
-  // The environment of a traced run: the drive map, the program's own
-  // interpreter, and no leak check (LeakSanitizer cannot run under ptrace).
+  // The environment of a traced run: the drive map and the program's own
+  // interpreter.
   RunOptions Options() const {
     RunOptions options;
     options.working_directory = board_;
     options.set["KESTRANO_DRIVES"] = "C=" + c_;
-    options.set["ASAN_OPTIONS"] = "detect_leaks=0";
     options.unset.push_back("COMSPEC");
     options.timeout_seconds = 60;
     return options;
   }
-  // strace's arguments for tracing the program alone: no -f, so that the
-  // commands it starts are not traced.
-  std::vector<std::string> StraceArguments(const std::string& calls,
-                                           const std::vector<std::string>& args) const {
-    std::vector<std::string> arguments = {"-qq", "-s", "4096", "-o", trace_,
-                                          "-e", "trace=" + calls, KestranoBinary()};
-    arguments.insert(arguments.end(), args.begin(), args.end());
-    return arguments;
-  }
+  // The program alone is traced, not the commands it starts.
   RunResult Traced(const std::string& calls, const std::vector<std::string>& args) {
-    RunResult result = RunProgram(strace_, StraceArguments(calls, args), Options());
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.err.find("invalid system call"), std::string::npos) << result.err;
-    return result;
+    TracedRun run = RunTraced(KestranoBinary(), args, {.calls = calls}, Options());
+    EXPECT_FALSE(run.result.timed_out);
+    EXPECT_EQ(run.result.err.find("invalid system call"), std::string::npos) << run.result.err;
+    trace_ = run.trace;
+    return run.result;
   }
-  std::string Trace() const { return dir_.Read("trace"); }
+  const std::string& Trace() const { return trace_; }
 
   // The calls that name a file, and those that change a file by its
   // descriptor.
@@ -188,7 +171,7 @@ class StraceTest : public ::testing::Test {
       "%file,ftruncate,fallocate,fchmod,fchown,fsetxattr,fremovexattr,copy_file_range";
 
   TempDir dir_;
-  std::string strace_, c_, board_, trace_;
+  std::string c_, board_, trace_;
 };
 
 TEST_F(StraceTest, FullRunWritesNoFileAndDeletesOnlyFilesBk) {
@@ -252,21 +235,26 @@ TEST_F(StraceTest, FailingRunsWriteNoFile) {
 TEST_F(StraceTest, RunInATerminalWritesNoFile) {
   // The terminal console: the controlling terminal is opened for writing,
   // and nothing else is.
-  std::string script = FindProgram("script");
-  if (script.empty()) GTEST_SKIP() << "script (util-linux) is not installed";
   dir_.Write("c/BBS/A1/FILES.BK$", "old list");
   dir_.Write("c/BBS/KESTRANO.CFG", "C:\\BBS\r\nY\r\ntrue\r\ntrue\r\n");
   dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\A1", "ONE.TXT"}}));
-  std::string command;
-  for (const std::string& argument : StraceArguments(kFileCalls, {"1"}))
-    command += " '" + argument + "'";
-  RunResult result = RunProgram(script, {"-qec", strace_ + command, "/dev/null"}, Options());
+  std::string trace_file = dir_.path() + "/trace";
+  RunOptions options = Options();
+  VtermScreen screen(25, 80);
+  PtyRunResult result = RunKestranoInPty(
+      screen, StraceArguments(trace_file, {.calls = kFileCalls}, KestranoBinary(), {"1"}),
+      {.working_directory = options.working_directory,
+       .set = options.set,
+       .unset = options.unset,
+       .timeout_seconds = options.timeout_seconds,
+       .program = StracePath()});
   EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  FileCalls calls = Examine(Trace());
-  EXPECT_EQ(Joined(calls.writes), "") << Trace();
-  EXPECT_EQ(calls.deleted.size(), 1u) << Trace();
-  EXPECT_NE(Trace().find("\"/dev/tty\", O_RDWR"), std::string::npos) << Trace();
+  EXPECT_EQ(result.status, 0) << result.written;
+  std::string trace = dir_.Read("trace");
+  FileCalls calls = Examine(trace);
+  EXPECT_EQ(Joined(calls.writes), "") << trace;
+  EXPECT_EQ(calls.deleted.size(), 1u) << trace;
+  EXPECT_NE(trace.find("\"/dev/tty\", O_RDWR"), std::string::npos) << trace;
 }
 
 TEST_F(StraceTest, ConfigurationOfAGigabyteIsReadNoFurtherThanNeeded) {

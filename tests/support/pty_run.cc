@@ -4,17 +4,20 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <fstream>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "support/program_start.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -28,48 +31,45 @@ int CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-int StatusOf(int wait_status) {
-  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
-  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-  return -1;
+bool SameSettings(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-[[noreturn]] void RunChild(const std::vector<std::string>& args,
-                           const PtyRunOptions& options) {
-  // The program starts with the signals a terminal session gives it, even
-  // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
-  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-  setenv("TERM", "xterm-256color", 1);
-  unsetenv("NO_COLOR");
-  for (const std::string& name : options.unset) unsetenv(name.c_str());
-  for (const auto& [name, value] : options.set)
-    setenv(name.c_str(), value.c_str(), 1);
-  if (!options.working_directory.empty() &&
-      chdir(options.working_directory.c_str()) != 0)
-    _exit(126);
-  if (!options.output_file.empty()) {
-    int fd = open(options.output_file.c_str(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
-  }
-  if (!options.error_file.empty()) {
-    int fd = open(options.error_file.c_str(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
-  }
-  std::string program =
-      options.program.empty() ? KestranoBinary() : options.program;
-  std::vector<std::string> arg_strings = {program};
-  arg_strings.insert(arg_strings.end(), args.begin(), args.end());
+ProgramStart StartOf(const std::vector<std::string>& args, const PtyRunOptions& options) {
+  std::map<std::string, std::string> set = {{"TERM", "xterm-256color"}};
+  for (const auto& [name, value] : options.set) set[name] = value;
+  std::vector<std::string> unset = options.unset;
+  unset.push_back("NO_COLOR");
+  ProgramStart start;
+  start.argv = {options.program.empty() ? KestranoBinary() : options.program};
+  start.argv.insert(start.argv.end(), args.begin(), args.end());
   if (!options.then.empty()) {
     // The shell runs the program, then the text, as a script would.
-    arg_strings.insert(arg_strings.begin(),
-                       {"/bin/sh", "-c", "\"$0\" \"$@\"; " + options.then});
-    program = "/bin/sh";
+    start.argv.insert(start.argv.begin(),
+                      {"/bin/sh", "-c", "\"$0\" \"$@\"; " + options.then});
   }
-  std::vector<char*> argv;
-  for (std::string& s : arg_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  start.environment = ChildEnvironment(set, unset);
+  start.working_directory = options.working_directory;
+  start.unprivileged = options.unprivileged;
+  return start;
+}
+
+// Opens `file` as descriptor `fd` of this process, or exits with 126.
+void Redirect(const std::string& file, int fd) {
+  if (file.empty()) return;
+  int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
+}
+
+[[noreturn]] void RunChild(ProgramStart& start, int prepared, int go,
+                           const PtyRunOptions& options) {
+  // The parent has the terminal's settings first.
+  char byte;
+  if (read(go, &byte, 1) != 1) _exit(126);
+  close(go);
+  Redirect(options.output_file, STDOUT_FILENO);
+  Redirect(options.error_file, STDERR_FILENO);
   if (options.background) {
     // This process leads the session and keeps the foreground; the program
     // runs in a group of its own, as after "&" in a shell.
@@ -77,17 +77,15 @@ int StatusOf(int wait_status) {
     if (child < 0) _exit(125);
     if (child == 0) {
       setpgid(0, 0);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      ExecuteInChild(start, prepared);
     }
     setpgid(child, child);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    _exit(StatusOf(status));
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
-  execv(program.c_str(), argv.data());
-  _exit(127);
+  ExecuteInChild(start, prepared);
 }
 
 }  // namespace
@@ -95,13 +93,29 @@ int StatusOf(int wait_status) {
 PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options) {
+  ProgramStart start = StartOf(args, options);
+  int prepared = PrepareStart(start);
+  int go[2];
+  if (pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   struct winsize size = {};
   size.ws_row = static_cast<unsigned short>(screen.rows());
   size.ws_col = static_cast<unsigned short>(screen.columns());
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) RunChild(args, options);
+  if (pid == 0) {
+    close(go[1]);
+    RunChild(start, prepared, go[0], options);
+  }
+  if (prepared >= 0) close(prepared);
+  close(go[0]);
+  // The parent keeps the terminal open too, so that its settings outlive
+  // the program.
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  struct termios before = {}, after = {};
+  tcgetattr(slave, &before);
+  (void)!write(go[1], "g", 1);
+  close(go[1]);
 
   PtyRunResult result;
   double deadline = MonotonicSeconds() + options.timeout_seconds;
@@ -111,29 +125,9 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   size_t answered = 0;  // answers sent on their way
   size_t next_keys = 0;
   size_t keys_from = 0;  // where the next marker is looked for
-  for (;;) {
-    double now = MonotonicSeconds();
-    while (!answers.empty() && answers.front().first <= now) {
-      (void)!write(master, answers.front().second.data(),
-                   answers.front().second.size());
-      answers.pop_front();
-    }
-    int wait_ms = static_cast<int>((deadline - now) * 1000);
-    if (wait_ms <= 0) {
-      result.timed_out = true;
-      break;
-    }
-    if (!answers.empty())
-      wait_ms = std::min(
-          wait_ms, static_cast<int>((answers.front().first - now) * 1000) + 1);
-    struct pollfd ready = {master, POLLIN, 0};
-    int n = poll(&ready, 1, wait_ms);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) continue;
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // EIO: the program's side is closed
-    std::string_view bytes(buffer, static_cast<size_t>(got));
+  // Everything the program writes: kept, shown on the screen, answered
+  // where the terminal answers, and the keys typed that wait for it.
+  auto take = [&](std::string_view bytes) {
     result.written.append(bytes);
     screen.Feed(bytes);
     std::string replies = screen.TakeReplies();
@@ -151,21 +145,48 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
       keys_from = at + marker.size();
       ++next_keys;
     }
-  }
-  if (result.timed_out) kill(pid, SIGKILL);
+  };
   int status = 0;
   for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) break;
-    if (MonotonicSeconds() > deadline + 2) {
+    double now = MonotonicSeconds();
+    while (!answers.empty() && answers.front().first <= now) {
+      (void)!write(master, answers.front().second.data(),
+                   answers.front().second.size());
+      answers.pop_front();
+    }
+    if (now > deadline) {
       result.timed_out = true;
       kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
     }
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
+    if (options.watch) options.watch(master, pid);
+    int wait_ms = 10;
+    if (!answers.empty())
+      wait_ms = std::min(
+          wait_ms, static_cast<int>((answers.front().first - now) * 1000) + 1);
+    struct pollfd ready = {master, POLLIN, 0};
+    int n = poll(&ready, 1, wait_ms);
+    if (n > 0) {
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got > 0) take(std::string_view(buffer, static_cast<size_t>(got)));
+      continue;
+    }
+    if (n < 0 || waitpid(pid, &status, WNOHANG) != pid) continue;
+    // The program has ended: what it wrote last is read, and that is all.
+    while (poll(&ready, 1, 50) > 0) {
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      take(std::string_view(buffer, static_cast<size_t>(got)));
+    }
+    break;
   }
+  tcgetattr(slave, &after);
+  close(slave);
   close(master);
-  result.status = StatusOf(status);
+  result.settings_kept = SameSettings(before, after);
+  result.signalled = WIFSIGNALED(status);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.questions = CountOf(result.written, "\x1b[6n");
   return result;
 }
@@ -180,22 +201,6 @@ bool KeysCanBePutBack() {
     if (line.rfind("CapEff:", 0) == 0)
       return (std::stoull(line.substr(7), nullptr, 16) >> 21 & 1) != 0;
   return false;
-}
-
-bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,
-                  int ms) {
-  double deadline = MonotonicSeconds() + ms / 1000.0;
-  while (output.find(wanted) == std::string::npos) {
-    int wait = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-    if (wait <= 0) return false;
-    struct pollfd ready = {master, POLLIN, 0};
-    if (poll(&ready, 1, wait) <= 0) continue;
-    char buffer[4096];
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    output.append(buffer, static_cast<size_t>(got));
-  }
-  return true;
 }
 
 }  // namespace kestrano

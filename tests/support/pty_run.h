@@ -3,9 +3,12 @@
 #ifndef KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
 #define KESTRANO_TESTS_SUPPORT_PTY_RUN_H_
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/vterm_screen.h"
@@ -39,18 +42,30 @@ struct PtyRunOptions {
   int timeout_seconds = 20;
   // The program to run instead of kestrano (kestrano-areas, say).
   std::string program;
+  // Run as the unprivileged user when the tests run as root (as RunOptions).
+  bool unprivileged = false;
+  // Called every few milliseconds while the program runs, with the
+  // terminal's master side and the program's pid, so that a test can type
+  // or send signals.
+  std::function<void(int master, pid_t pid)> watch;
 };
 
 struct PtyRunResult {
   int status = -1;  // exit status, or 128 + signal
+  bool signalled = false;
   bool timed_out = false;
+  // Whether the terminal's modes and control characters were at the end as
+  // they were before the program started.
+  bool settings_kept = false;
   std::string written;  // every byte the program wrote to the terminal
   int questions = 0;    // cursor position questions among them
 };
 
-// Runs kestrano (or options.program) with `args` in a pseudo-terminal of the screen's size; its
-// output goes to `screen`, which holds whatever a test put there before.
-// TERM is xterm-256color unless `options` set it.
+// Runs kestrano (or options.program) with `args` in a pseudo-terminal of
+// the screen's size, as the terminal's foreground job (see ProgramStart
+// for how it starts); its output goes to `screen`, which holds whatever a
+// test put there before.  TERM is xterm-256color unless `options` set it.
+// The run is over once the program has ended and what it wrote is read.
 PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const std::vector<std::string>& args,
                               const PtyRunOptions& options = {});
@@ -59,11 +74,6 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
 // Linux 6.2 and later allow it only with CAP_SYS_ADMIN unless
 // dev.tty.legacy_tiocsti is 1.
 bool KeysCanBePutBack();
-
-// Reads what comes on the pseudo-terminal `master` onto `output` until
-// `wanted` is among it, or for at most `ms` milliseconds.  Whether it came.
-bool ReadPtyUntil(int master, std::string& output, const std::string& wanted,
-                  int ms);
 
 }  // namespace kestrano
 

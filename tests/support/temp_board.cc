@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/unprivileged.h"
-
-extern char** environ;
 
 namespace kestrano {
 
@@ -78,27 +76,6 @@ bool TempDir::Exists(const std::string& relative) const {
   return lstat((std::filesystem::path(path_) / relative).c_str(), &status) == 0;
 }
 
-std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& set,
-                                          const std::vector<std::string>& unset) {
-  std::vector<std::string> entries;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    bool drop = set.count(name) != 0;
-    for (const std::string& u : unset) drop = drop || u == name;
-    if (!drop) entries.push_back(entry);
-  }
-  for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
-  return entries;
-}
-
-std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 RunResult RunProgram(const std::string& program,
                      const std::vector<std::string>& args,
                      const RunOptions& options) {
@@ -107,43 +84,26 @@ RunResult RunProgram(const std::string& program,
       pipe2(in_pipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> env_strings = ChildEnvironment(options.set, options.unset);
-  std::vector<char*> envp = NullTerminated(env_strings);
-  std::vector<std::string> arg_strings = {program};
-  arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv = NullTerminated(arg_strings);
+  ProgramStart start;
+  start.argv = {program};
+  start.argv.insert(start.argv.end(), args.begin(), args.end());
+  start.environment = ChildEnvironment(options.set, options.unset);
+  start.working_directory = options.working_directory;
+  start.blocked = options.blocked_signals;
+  start.ignored = options.ignored_signals;
+  start.detach = options.detach_terminal;
+  start.unprivileged = options.unprivileged;
+  int prepared = PrepareStart(start);
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    // As the unprivileged user, the program is started from a descriptor
-    // opened before root is given up: the build tree need not be open to
-    // others, only the program executable by them.
-    int program_fd = -1;
-    if (options.unprivileged && RunningAsRoot()) {
-      program_fd = open(program.c_str(), O_PATH | O_CLOEXEC);
-      if (const char* failed = DropRoot()) {
-        dprintf(err_pipe[1], "cannot become the unprivileged user: %s: %s\n", failed,
-                strerror(errno));
-        _exit(125);
-      }
-    }
-    if (options.detach_terminal) setsid();
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
-    // The program starts with the signals a terminal session gives it, even
-    // when the tests run in a background job, which ignores SIGINT and SIGQUIT.
-    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-    if (!options.working_directory.empty() &&
-        chdir(options.working_directory.c_str()) != 0)
-      _exit(126);
-    if (program_fd >= 0)
-      fexecve(program_fd, argv.data(), envp.data());
-    else
-      execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
+    ExecuteInChild(start, prepared);
   }
+  if (prepared >= 0) close(prepared);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -170,6 +130,10 @@ RunResult RunProgram(const std::string& program,
       result.timed_out = true;
       kill(pid, SIGKILL);
       break;
+    }
+    if (options.watch) {
+      options.watch(pid);
+      wait_ms = std::min(wait_ms, 10);
     }
     if (poll(fds, 2, wait_ms) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
@@ -199,6 +163,16 @@ RunResult RunProgram(const std::string& program,
 }
 
 std::string KestranoBinary() { return KESTRANO_BINARY; }
+
+std::string AfterBanner(const std::string& out) {
+  size_t at = 0;
+  for (int line = 0; line < 3; ++line) {
+    at = out.find("\r\n", at);
+    if (at == std::string::npos) return "(no banner) " + out;
+    at += 2;
+  }
+  return out.substr(at);
+}
 
 double MonotonicSeconds() {
   struct timespec now;

@@ -3,9 +3,14 @@
 #ifndef KESTRANO_TESTS_SUPPORT_TEMP_BOARD_H_
 #define KESTRANO_TESTS_SUPPORT_TEMP_BOARD_H_
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/program_start.h"
 
 namespace kestrano {
 
@@ -50,15 +55,13 @@ struct RunOptions {
   // files it must reach have to be open to others (OpenToOthers); the
   // program itself only needs to be executable by others.
   bool unprivileged = false;
+  // The program starts with every signal at its default action and none
+  // held back, except these.
+  std::vector<int> blocked_signals, ignored_signals;
+  // Called every few milliseconds while the program runs, with its pid, so
+  // that a test can send it signals.
+  std::function<void(pid_t pid)> watch;
 };
-
-// The environment RunProgram gives a program: this process's, without the
-// names in `set` and `unset`, then `set`.
-std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& set,
-                                          const std::vector<std::string>& unset);
-
-// Pointers to `strings`, then a null one, as execve takes them.
-std::vector<char*> NullTerminated(std::vector<std::string>& strings);
 
 // Runs `program` with `args` (argv[1] on), standard output and error caught
 // through pipes; kills it when it outlives the timeout.
@@ -72,6 +75,10 @@ RunResult RunKestrano(const std::vector<std::string>& args,
 
 // The path of the built kestrano binary.
 std::string KestranoBinary();
+
+// What a run's standard output holds after the banner's three lines
+// ("(no banner) " and the whole output when they are not there).
+std::string AfterBanner(const std::string& out);
 
 // Where a program lives on PATH, or "" when it does not.
 std::string FindProgram(const std::string& name);

@@ -1,0 +1,272 @@
+// What every system's Platform does, tried on the real one from its
+// factory: files opened and read at an offset, what is no regular file
+// refused, drive changes and CD that last for the later lines, DEL, a
+// command's exit status and the environment it gets.  Whatever the host
+// must prepare is in support/contract_host.h.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/contract_host.h"
+
+namespace kestrano {
+namespace {
+
+// The real platform of this system, as the program makes it.
+std::unique_ptr<Platform> MakeRealPlatform() {
+  static char name[] = "kestrano";
+  static char* argv[] = {name, nullptr};
+  return MakePlatform(1, argv);
+}
+
+class PlatformContractTest : public ::testing::Test {
+ protected:
+  // Made on first use, so that a test may prepare the environment first.
+  Platform& platform() {
+    if (!platform_) platform_ = MakeRealPlatform();
+    return *platform_;
+  }
+
+  std::filesystem::path Path(char drive, const std::string& relative) const {
+    return drives_.Root(drive) / relative;
+  }
+  void Write(char drive, const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path path = Path(drive, relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void MakeDirectory(char drive, const std::string& relative) const {
+    std::filesystem::create_directories(Path(drive, relative));
+  }
+  bool Exists(char drive, const std::string& relative) const {
+    return std::filesystem::exists(Path(drive, relative));
+  }
+  std::string Read(char drive, const std::string& relative) const {
+    std::ifstream in(Path(drive, relative), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // Hands `line` over, which must work.
+  CommandOutcome Run(const std::string& line, const AreaFacts* area = nullptr) {
+    CommandOutcome outcome;
+    std::string error;
+    EXPECT_TRUE(platform().RunCommand({line, std::string::npos, area}, &outcome, &error))
+        << line << ": " << error;
+    return outcome;
+  }
+  // What CD alone shows.
+  std::string Shown() { return Run("CD").shown; }
+  // The bytes of a DOS path, or nullopt when it is refused.
+  std::optional<std::string> Contents(const std::string& dos_path) {
+    std::string error;
+    std::unique_ptr<ReadOnlyFile> file = platform().OpenForReading(dos_path, &error);
+    if (!file) return std::nullopt;
+    char buffer[64];
+    std::optional<size_t> got = file->ReadAt(0, buffer, sizeof buffer);
+    return got ? std::optional<std::string>(std::string(buffer, *got)) : std::nullopt;
+  }
+
+  ContractDrives drives_;  // before the platform, which it outlives
+  std::unique_ptr<Platform> platform_;
+};
+
+TEST_F(PlatformContractTest, FileIsReadAtAnOffsetAndItsEndReadsAsNoBytes) {
+  Write('C', "BBS/MWORK/FAREA.DAT", "0123456789");
+  std::string error;
+  std::unique_ptr<ReadOnlyFile> file =
+      platform().OpenForReading("C:\\BBS\\MWORK\\FAREA.DAT", &error);
+  ASSERT_NE(file, nullptr) << error;
+  EXPECT_EQ(file->Length(), 10u);
+  struct Case {
+    uint64_t offset;
+    const char* bytes;
+  };
+  const Case cases[] = {{0, "0123"}, {3, "3456"}, {8, "89"}, {10, ""}, {1u << 20, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    char buffer[4] = {};
+    std::optional<size_t> got = file->ReadAt(c.offset, buffer, sizeof buffer);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(std::string(buffer, *got), c.bytes);
+  }
+}
+
+TEST_F(PlatformContractTest, NamesAreTakenAsWrittenFirstThenCaseBlind) {
+  Write('C', "BBS/MWORK/FAREA.DAT", "database");
+  Write('C', "BBS/LIST", "upper");
+  Write('C', "BBS/list", "lower");
+  struct Case {
+    const char* dos_path;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\MWORK\\FAREA.DAT", "database"},
+      {"c:\\bbs\\mwork\\farea.dat", "database"},
+      {"C:/BBS/MWORK/FAREA.DAT", "database"},
+      {"BBS\\MWORK\\FAREA.DAT", "database"},  // the current drive's directory
+      {"\\BBS\\.\\MWORK\\..\\MWORK\\FAREA.DAT", "database"},
+      {"C:\\BBS\\list", "lower"},
+      {"C:\\BBS\\LIST", "upper"},
+      {"C:\\BBS\\List", "upper"},  // the first in byte order
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_path);
+    EXPECT_EQ(Contents(c.dos_path), c.bytes);
+  }
+}
+
+TEST_F(PlatformContractTest, WhatIsNoRegularFileIsRefusedLikeAMissingFileAtOnce) {
+  MakeDirectory('C', "SUB");
+  Write('C', "FILE.TXT", "text");
+  std::vector<std::string> refused = {"C:\\NONE.DAT", "C:\\SUB", "C:\\SUB\\", "Q:\\FILE.TXT",
+                                      DeviceDosPath()};
+  if (MakeFifo(Path('C', "PIPE"))) refused.push_back("C:\\PIPE");
+  for (const std::string& dos_path : refused) {
+    SCOPED_TRACE(dos_path);
+    auto start = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_EQ(platform().OpenForReading(dos_path, &error), nullptr);
+    EXPECT_NE(error, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
+  EXPECT_TRUE(platform().IsDirectory("C:\\SUB"));
+  EXPECT_TRUE(platform().IsDirectory("c:\\sub"));
+  EXPECT_FALSE(platform().IsDirectory("C:\\FILE.TXT"));
+  EXPECT_FALSE(platform().IsDirectory("C:\\NONE"));
+}
+
+TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
+  MakeDirectory('C', "BBS");
+  MakeDirectory('D', "SUB/DEEP");
+  struct Step {
+    const char* line;
+    char drive;         // the current drive after it
+    const char* shown;  // what CD then shows
+  };
+  const Step steps[] = {
+      {"CD", 'C', "C:\\"},
+      {"D:", 'D', "D:\\"},
+      {"CD SUB", 'D', "D:\\SUB"},
+      {"cd deep", 'D', "D:\\SUB\\DEEP"},
+      {"CD ..", 'D', "D:\\SUB"},
+      {"c:", 'C', "C:\\"},
+      {"CHDIR \\BBS", 'C', "C:\\BBS"},
+      {"CD D:\\", 'C', "C:\\BBS"},  // another drive's directory, not the drive
+      {"D:", 'D', "D:\\"},
+      {"CD C:", 'D', "D:\\"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.line);
+    Run(step.line);
+    EXPECT_EQ(platform().CurrentDrive(), step.drive);
+    EXPECT_EQ(Shown(), step.shown);
+  }
+  EXPECT_EQ(Run("CD C:").shown, "C:\\BBS");
+  // A command runs in the current drive's current directory.
+  Run("CD SUB");
+  Run(LineWritingVariables({"KESTRANO_AREA"}, "HERE.TXT"));
+  EXPECT_TRUE(Exists('D', "SUB/HERE.TXT"));
+  Run("C:");
+  Run(LineWritingVariables({"KESTRANO_AREA"}, "HERE.TXT"));
+  EXPECT_TRUE(Exists('C', "BBS/HERE.TXT"));
+  // Bare names open where the lines have gone.
+  EXPECT_TRUE(Contents("HERE.TXT").has_value());
+}
+
+TEST_F(PlatformContractTest, ChangesThatCannotBeMadeFailAndChangeNothing) {
+  MakeDirectory('C', "BBS");
+  Write('C', "FILE.TXT", "text");
+  Run("CD BBS");
+  for (const char* line : {"Q:", "CD NOWHERE", "CD \\FILE.TXT", "CD Q:\\BBS"}) {
+    SCOPED_TRACE(line);
+    CommandOutcome outcome;
+    std::string error;
+    EXPECT_FALSE(platform().RunCommand({line, std::string::npos, nullptr}, &outcome, &error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(platform().CurrentDrive(), 'C');
+    EXPECT_EQ(Shown(), "C:\\BBS");
+  }
+}
+
+TEST_F(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
+  Write('C', "A/FILES.BK$", "backup");
+  Write('C', "B/files.bk$", "backup");
+  Write('C', "C/KEEP.TXT", "list");
+  MakeDirectory('C', "D/FILES.BK$");
+  struct Case {
+    const char* directory;
+    const char* line;
+    const char* gone;  // nullptr: nothing is
+  };
+  const Case cases[] = {
+      {"\\A", "DEL FILES.BK$", "A/FILES.BK$"},
+      {"\\B", "erase FILES.BK$", "B/files.bk$"},
+      {"\\C", "DEL FILES.BK$", nullptr},   // none there
+      {"\\D", "DEL FILES.BK$", nullptr},   // a directory
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Run(std::string("CD ") + c.directory);
+    CommandOutcome outcome = Run(c.line);
+    EXPECT_FALSE(outcome.started_program);
+    EXPECT_TRUE(outcome.Succeeded());
+    if (c.gone != nullptr) {
+      EXPECT_FALSE(Exists('C', c.gone));
+    }
+  }
+  EXPECT_TRUE(Exists('C', "C/KEEP.TXT"));
+  EXPECT_TRUE(Exists('C', "D/FILES.BK$"));
+}
+
+TEST_F(PlatformContractTest, ACommandsExitStatusIsInItsOutcome) {
+  for (int status : {0, 3, 255}) {
+    SCOPED_TRACE(status);
+    CommandOutcome outcome = Run(LineExitingWith(status));
+    EXPECT_TRUE(outcome.started_program);
+    EXPECT_EQ(outcome.exit_status, status);
+    EXPECT_EQ(outcome.signal_number, 0);
+    EXPECT_EQ(outcome.Succeeded(), status == 0);
+  }
+}
+
+TEST_F(PlatformContractTest, ACommandGetsTheEnvironmentOfItsAreaOnly) {
+  // Entries of an area the program was given itself are never passed on;
+  // the rest of its environment is.
+  SetEnvironment("KESTRANO_AREA", "99");
+  SetEnvironment("KESTRANO_CONTRACT", "passed on");
+  platform();
+  SetEnvironment("KESTRANO_AREA", std::nullopt);
+  SetEnvironment("KESTRANO_CONTRACT", std::nullopt);
+  const std::vector<std::string> names = {"KESTRANO_AREA", "KESTRANO_AREA_NAME",
+                                          "KESTRANO_AREA_PATH", "KESTRANO_LIST_FILE",
+                                          "KESTRANO_CONTRACT"};
+  const AreaFacts seven{7, "Seven Seas", "C:\\FILES\\SEVEN", "-LIST.TXT"};
+  const AreaFacts eight{8, "Eight", "D:\\EIGHT", "FILES.BBS"};
+  struct Case {
+    const AreaFacts* area;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {&seven, "7\nSeven Seas\nC:\\FILES\\SEVEN\n-LIST.TXT\npassed on\n"},
+      {nullptr, "(unset)\n(unset)\n(unset)\n(unset)\npassed on\n"},
+      {&eight, "8\nEight\nD:\\EIGHT\nFILES.BBS\npassed on\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area != nullptr ? c.area->name : "no area");
+    Run(LineWritingVariables(names, "ENV.TXT"), c.area);
+    EXPECT_EQ(Read('C', "ENV.TXT"), c.seen);
+  }
+}
+
+}  // namespace
+}  // namespace kestrano

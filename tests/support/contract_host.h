@@ -1,0 +1,54 @@
+// What the platform contract tests need of the host that standard C++ does
+// not say: two fresh directories made drives C and D before the platform
+// starts, a device and a FIFO to refuse, the environment, and command lines
+// in the host interpreter's own words.  One implementation per system
+// (contract_host-posix.cc and its twins).
+#ifndef KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
+#define KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrano {
+
+// Drives C and D, each a fresh empty directory, for a platform made after
+// this: the working directory is C's root, and the program's own command
+// interpreter is the one the platform uses.  The working directory, the
+// environment and the directories are put back or removed at the end.
+class ContractDrives {
+ public:
+  ContractDrives();
+  ~ContractDrives();
+  ContractDrives(const ContractDrives&) = delete;
+  ContractDrives& operator=(const ContractDrives&) = delete;
+
+  // The host directory of drive C or D.
+  const std::filesystem::path& Root(char drive) const;
+
+ private:
+  std::filesystem::path base_, c_, d_, working_directory_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A DOS path the platform reaches that names a device (the null device).
+std::string DeviceDosPath();
+
+// Makes a FIFO at `path`.  False when the system has none.
+bool MakeFifo(const std::filesystem::path& path);
+
+// Sets (or, for nullopt, removes) an entry of this process's environment.
+void SetEnvironment(const std::string& name, const std::optional<std::string>& value);
+
+// A command line that writes to `file` in its working directory one line
+// per name: the variable's value, or "(unset)".
+std::string LineWritingVariables(const std::vector<std::string>& names,
+                                 const std::string& file);
+
+// A command line that ends with exit status `status`.
+std::string LineExitingWith(int status);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
