@@ -49,11 +49,14 @@ class PlatformContractTest : public ::testing::Test {
   bool Exists(char drive, const std::string& relative) const {
     return std::filesystem::exists(Path(drive, relative));
   }
+  // A file's text, its lines ended by LF (an interpreter may write CR LF).
   std::string Read(char drive, const std::string& relative) const {
     std::ifstream in(Path(drive, relative), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return bytes.str();
+    std::string text = bytes.str();
+    std::erase(text, '\r');
+    return text;
   }
 
   // Hands `line` over, which must work.
@@ -103,22 +106,25 @@ TEST_F(PlatformContractTest, FileIsReadAtAnOffsetAndItsEndReadsAsNoBytes) {
 
 TEST_F(PlatformContractTest, NamesAreTakenAsWrittenFirstThenCaseBlind) {
   Write('C', "BBS/MWORK/FAREA.DAT", "database");
-  Write('C', "BBS/LIST", "upper");
-  Write('C', "BBS/list", "lower");
   struct Case {
     const char* dos_path;
     const char* bytes;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"C:\\BBS\\MWORK\\FAREA.DAT", "database"},
       {"c:\\bbs\\mwork\\farea.dat", "database"},
       {"C:/BBS/MWORK/FAREA.DAT", "database"},
       {"BBS\\MWORK\\FAREA.DAT", "database"},  // the current drive's directory
       {"\\BBS\\.\\MWORK\\..\\MWORK\\FAREA.DAT", "database"},
-      {"C:\\BBS\\list", "lower"},
-      {"C:\\BBS\\LIST", "upper"},
-      {"C:\\BBS\\List", "upper"},  // the first in byte order
   };
+  // Two spellings of one name, where the host keeps them apart.
+  if (!HostNamesAreCaseBlind()) {
+    Write('C', "BBS/LIST", "upper");
+    Write('C', "BBS/list", "lower");
+    cases.push_back({"C:\\BBS\\list", "lower"});
+    cases.push_back({"C:\\BBS\\LIST", "upper"});
+    cases.push_back({"C:\\BBS\\List", "upper"});  // the first in byte order
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dos_path);
     EXPECT_EQ(Contents(c.dos_path), c.bytes);
@@ -152,12 +158,15 @@ TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
     const char* line;
     char drive;         // the current drive after it
     const char* shown;  // what CD then shows
+    // What it shows where the host's names are case-blind, if other: a
+    // name that exists as written is taken as written.
+    const char* shown_case_blind = nullptr;
   };
   const Step steps[] = {
       {"CD", 'C', "C:\\"},
       {"D:", 'D', "D:\\"},
       {"CD SUB", 'D', "D:\\SUB"},
-      {"cd deep", 'D', "D:\\SUB\\DEEP"},
+      {"cd deep", 'D', "D:\\SUB\\DEEP", "D:\\SUB\\deep"},
       {"CD ..", 'D', "D:\\SUB"},
       {"c:", 'C', "C:\\"},
       {"CHDIR \\BBS", 'C', "C:\\BBS"},
@@ -169,7 +178,9 @@ TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
     SCOPED_TRACE(step.line);
     Run(step.line);
     EXPECT_EQ(platform().CurrentDrive(), step.drive);
-    EXPECT_EQ(Shown(), step.shown);
+    EXPECT_EQ(Shown(), HostNamesAreCaseBlind() && step.shown_case_blind != nullptr
+                           ? step.shown_case_blind
+                           : step.shown);
   }
   EXPECT_EQ(Run("CD C:").shown, "C:\\BBS");
   // A command runs in the current drive's current directory.
@@ -216,9 +227,11 @@ TEST_F(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
+    // What the interpreter's own DEL does to a directory is its own.
+    if (!DeleteIsTheProgramsOwn() && std::string(c.directory) == "\\D") continue;
     Run(std::string("CD ") + c.directory);
     CommandOutcome outcome = Run(c.line);
-    EXPECT_FALSE(outcome.started_program);
+    EXPECT_EQ(outcome.started_program, !DeleteIsTheProgramsOwn());
     EXPECT_TRUE(outcome.Succeeded());
     if (c.gone != nullptr) {
       EXPECT_FALSE(Exists('C', c.gone));

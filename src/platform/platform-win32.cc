@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "platform/command_tail.h"
 #include "platform/drive_map.h"
@@ -52,6 +53,11 @@ Win32Platform::Win32Platform(int argc, char** argv)
     }
     if (command_tail_.size() > kCommandTailLimit)
       command_tail_.resize(kCommandTailLimit);
+  }
+  if (wchar_t* own = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1)
+      own_environment_.emplace_back(entry);
+    FreeEnvironmentStringsW(own);
   }
   InstallControlCHandler();
   output_is_console_ = IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));

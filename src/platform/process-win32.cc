@@ -98,19 +98,15 @@ std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area) {
 
   std::wstring block;
   for (const std::wstring& entry : entries) block += entry + L'\0';
-  if (wchar_t* own = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = own; *entry != L'\0';
-         entry += std::wcslen(entry) + 1) {
-      std::wstring name = EntryName(entry);
-      // A command sees only its own area's entries.
-      if (std::find(given.begin(), given.end(), name) != given.end() ||
-          std::find(names_of_areas.begin(), names_of_areas.end(), name) !=
-              names_of_areas.end())
-        continue;
-      block += entry;
-      block += L'\0';
-    }
-    FreeEnvironmentStringsW(own);
+  for (const std::wstring& entry : own_environment_) {
+    std::wstring name = EntryName(entry);
+    // A command sees only its own area's entries.
+    if (std::find(given.begin(), given.end(), name) != given.end() ||
+        std::find(names_of_areas.begin(), names_of_areas.end(), name) !=
+            names_of_areas.end())
+      continue;
+    block += entry;
+    block += L'\0';
   }
   block += L'\0';
   return block;

@@ -95,6 +95,9 @@ class Win32Platform : public Platform {
   bool output_is_console_ = false;
   TerminalRestore restore_;
   std::string output_;  // gathered for standard output
+  // The program's environment as it started, which the commands get; the
+  // program never changes its own.
+  std::vector<std::wstring> own_environment_;
 };
 
 }  // namespace kestrano

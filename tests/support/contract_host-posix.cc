@@ -70,4 +70,8 @@ std::string LineWritingVariables(const std::vector<std::string>& names,
 
 std::string LineExitingWith(int status) { return "exit " + std::to_string(status); }
 
+bool HostNamesAreCaseBlind() { return false; }
+
+bool DeleteIsTheProgramsOwn() { return true; }
+
 }  // namespace kestrano

@@ -49,6 +49,13 @@ std::string LineWritingVariables(const std::vector<std::string>& names,
 // A command line that ends with exit status `status`.
 std::string LineExitingWith(int status);
 
+// Whether two names that differ only in case are one file (Windows).
+bool HostNamesAreCaseBlind();
+
+// Whether DEL is carried out by the program itself (its own interpreter
+// on POSIX), not by the interpreter (cmd.exe on Windows).
+bool DeleteIsTheProgramsOwn();
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
