@@ -25,6 +25,7 @@ set(KESTRANO_DOS_SOURCES
   src/platform/cursor_reply.cc
   src/platform/dos_line.cc
   src/platform/dos_path.cc
+  src/platform/dos_platform.cc
   src/platform/drive_map.cc
   src/platform/drives.cc
   src/platform/host_path.cc
@@ -45,7 +46,6 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/keyboard-posix.cc
   src/platform/platform-posix.cc
   src/platform/process-posix.cc
-  src/platform/program_start-posix.cc
   src/platform/signals-posix.cc
   src/platform/terminal-posix.cc
   src/platform/terminal_group-posix.cc

@@ -1,8 +1,9 @@
-// The command tail taken from a Windows command line, and code page 437
-// both ways.
+// The command tail taken from a Windows command line or from words given
+// one by one, and code page 437 both ways.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/code_page_437.h"
 #include "platform/command_tail.h"
@@ -44,6 +45,28 @@ TEST(CommandTailTest, CutAt126Bytes) {
   // Counted in bytes of code page 437, one for each character.
   EXPECT_EQ(CommandTailOf(u"k " + std::u16string(125, u'\u2591') + u"x"),
             " " + std::string(125, '\xb0'));
+}
+
+TEST(CommandTailTest, WordsJoinedWithOneBlankAndCutAt126Bytes) {
+  const std::string long_word(200, '7');
+  const std::string word_of_125(125, '5');
+  const struct {
+    std::vector<const char*> argv;
+    std::string tail;
+  } cases[] = {
+      {{"kestrano"}, ""},
+      {{"kestrano", "3", "5"}, "3 5"},
+      {{"kestrano", "", "ALL"}, " ALL"},
+      {{"kestrano", "a b", "\t"}, "a b \t"},
+      {{"kestrano", long_word.c_str(), "x"}, std::string(126, '7')},
+      // The blank before a word counts; a word past the limit is cut.
+      {{"kestrano", word_of_125.c_str(), "xy", "z"}, word_of_125 + " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(CommandTailOfWords(static_cast<int>(c.argv.size()), c.argv.data()),
+              c.tail);
+  }
 }
 
 TEST(CodePage437Test, EveryByteThereAndBack) {

@@ -4,17 +4,11 @@
 #include <utility>
 
 #include "platform/dos_path.h"
+#include "platform/line_failure.h"
 #include "platform/name_lookup.h"
 
 namespace kestrano {
 namespace {
-
-// A line that cannot be carried out: `text` says why, and the run reports
-// it once, with the area it belongs to.
-bool Fail(const std::string& text, std::string* error) {
-  *error = text;
-  return false;
-}
 
 std::string NoSuchDrive(char letter) {
   return std::string("no such drive: ") + letter + ":";
@@ -45,15 +39,15 @@ bool BuiltinLines::Run(const ParsedLine& parsed, CommandOutcome* outcome,
 }
 
 bool BuiltinLines::ChangeDrive(char letter, std::string* error) {
-  if (!drives_.Exists(letter)) return Fail(NoSuchDrive(letter), error);
+  if (!drives_.Exists(letter)) return FailLine(NoSuchDrive(letter), error);
   Drives::Position before = drives_.position();
   drives_.ChangeDrive(letter);
   std::string reason;
   if (!FollowDrives(&reason)) {
     std::string directory = drives_.CurrentDirectoryText();
     drives_.set_position(before);
-    return Fail("cannot enter directory: " + directory + " (" + reason + ")",
-                error);
+    return FailLine(
+        "cannot enter directory: " + directory + " (" + reason + ")", error);
   }
   return true;
 }
@@ -73,14 +67,14 @@ bool BuiltinLines::ChangeDirectory(const std::string& path, std::string* error) 
               : drives_.ChangeDirectory(path);
   if (!changed) {
     if (HasDrivePrefix(path) && !drives_.Exists(path[0]))
-      return Fail("no such drive: " + path.substr(0, 2), error);
-    return Fail(WhyNotEntered(path), error);
+      return FailLine("no such drive: " + path.substr(0, 2), error);
+    return FailLine(WhyNotEntered(path), error);
   }
   std::string reason;
   if (!FollowDrives(&reason)) {
     drives_ = *before;
-    return Fail("cannot enter directory: " + path + " (" + reason + ")",
-                error);
+    return FailLine("cannot enter directory: " + path + " (" + reason + ")",
+                    error);
   }
   return true;
 }
@@ -90,7 +84,7 @@ bool BuiltinLines::ShowDirectory(char letter, CommandOutcome* outcome,
   std::optional<std::string> text = letter == 0
                                         ? drives_.CurrentDirectoryText()
                                         : drives_.DirectoryText(letter);
-  if (!text) return Fail(NoSuchDrive(letter), error);
+  if (!text) return FailLine(NoSuchDrive(letter), error);
   // The console prints it, as it prints every other output.
   outcome->shown = std::move(*text);
   return true;

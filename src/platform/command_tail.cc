@@ -18,4 +18,14 @@ std::string CommandTailOf(std::u16string_view command_line) {
   return tail;
 }
 
+std::string CommandTailOfWords(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc && tail.size() < kCommandTailLimit; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  if (tail.size() > kCommandTailLimit) tail.resize(kCommandTailLimit);
+  return tail;
+}
+
 }  // namespace kestrano

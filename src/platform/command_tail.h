@@ -1,6 +1,7 @@
-// The command tail on a system that starts a program with one command line
-// (Windows): the text after the program's name, as DOS gave it, the blank
-// before the first word included.
+// The command tail: from words given one by one, or on a system that
+// starts a program with one command line (Windows) the text after the
+// program's name, as DOS gave it, the blank before the first word
+// included.
 #ifndef KESTRANO_PLATFORM_COMMAND_TAIL_H_
 #define KESTRANO_PLATFORM_COMMAND_TAIL_H_
 
@@ -18,6 +19,10 @@ inline constexpr size_t kCommandTailLimit = 126;
 // one, else up to the first blank or tab), and the rest is converted to
 // code page 437 bytes and cut at kCommandTailLimit.
 std::string CommandTailOf(std::u16string_view command_line);
+
+// The words after argv[0], joined with one blank each and cut at
+// kCommandTailLimit.
+std::string CommandTailOfWords(int argc, const char* const* argv);
 
 }  // namespace kestrano
 

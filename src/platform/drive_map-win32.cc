@@ -4,18 +4,14 @@
 #include <windows.h>
 
 #include "platform/drive_map.h"
+#include "platform/win32_environment.h"
 #include "platform/win32_text.h"
 
 namespace kestrano {
 
 std::string SystemDriveMap() {
-  DWORD size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", nullptr, 0);
-  if (size > 1) {
-    std::wstring value(size, L'\0');
-    size = GetEnvironmentVariableW(L"KESTRANO_DRIVES", value.data(), size);
-    value.resize(size);
-    return HostPathOf(value);
-  }
+  std::optional<std::wstring> given = EnvironmentValue(L"KESTRANO_DRIVES");
+  if (given && !given->empty()) return HostPathOf(*given);
   std::string map;
   DWORD drives = GetLogicalDrives();
   for (int i = 0; i < 26; ++i) {

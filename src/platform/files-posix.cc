@@ -38,19 +38,14 @@ class PosixFile : public ReadOnlyFile {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
-    const std::string& dos_path, std::string* error) {
-  std::optional<std::string> host_path = drives_.Resolve(dos_path);
-  if (!host_path) {
-    *error = drives_.WhyNotResolved(dos_path);
-    return nullptr;
-  }
+std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenHostFile(
+    const std::string& host_path, std::string* error) {
   // Only regular files.  Anything else is refused before it is opened, as
   // opening a device can act on it; the open itself is non-blocking, so that
   // a FIFO put in the file's place meanwhile cannot hang it either, and what
   // was opened is checked again.
   struct stat status;
-  if (stat(host_path->c_str(), &status) != 0) {
+  if (stat(host_path.c_str(), &status) != 0) {
     *error = std::strerror(errno);
     return nullptr;
   }
@@ -58,7 +53,7 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
     *error = "not a regular file";
     return nullptr;
   }
-  int fd = open(host_path->c_str(),
+  int fd = open(host_path.c_str(),
                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -74,15 +69,9 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenForReading(
   return std::make_unique<PosixFile>(fd);
 }
 
-std::optional<std::string> PosixPlatform::HostPath(const std::string& dos_path) {
-  return drives_.AbsoluteHostPath(dos_path);
-}
-
-bool PosixPlatform::IsDirectory(const std::string& dos_path) {
-  std::optional<std::string> host_path = drives_.Resolve(dos_path);
+bool PosixPlatform::IsHostDirectory(const std::string& host_path) {
   struct stat status;
-  return host_path && stat(host_path->c_str(), &status) == 0 &&
-         S_ISDIR(status.st_mode);
+  return stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace kestrano

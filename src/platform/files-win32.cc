@@ -46,14 +46,9 @@ class Win32File : public ReadOnlyFile {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> Win32Platform::OpenForReading(
-    const std::string& dos_path, std::string* error) {
-  std::optional<std::string> host_path = drives_.Resolve(dos_path);
-  if (!host_path) {
-    *error = drives_.WhyNotResolved(dos_path);
-    return nullptr;
-  }
-  std::wstring path = WidePath(*host_path);
+std::unique_ptr<ReadOnlyFile> Win32Platform::OpenHostFile(
+    const std::string& host_path, std::string* error) {
+  std::wstring path = WidePath(host_path);
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     *error = LastError().message();
@@ -80,16 +75,12 @@ std::unique_ptr<ReadOnlyFile> Win32Platform::OpenForReading(
   return std::make_unique<Win32File>(handle);
 }
 
-std::optional<std::string> Win32Platform::HostPath(const std::string& dos_path) {
-  std::optional<std::string> path = drives_.AbsoluteHostPath(dos_path);
-  if (path) path = Narrow(WidePath(*path));
-  return path;
+std::string Win32Platform::ShownHostPath(const std::string& host_path) {
+  return Narrow(WidePath(host_path));
 }
 
-bool Win32Platform::IsDirectory(const std::string& dos_path) {
-  std::optional<std::string> host_path = drives_.Resolve(dos_path);
-  if (!host_path) return false;
-  DWORD attributes = GetFileAttributesW(WidePath(*host_path).c_str());
+bool Win32Platform::IsHostDirectory(const std::string& host_path) {
+  DWORD attributes = GetFileAttributesW(WidePath(host_path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_tail.h"
 #include "platform/posix_command_signals.h"
 
 extern char** environ;
@@ -35,23 +36,9 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 }
 
 PosixPlatform::PosixPlatform(int argc, char** argv)
-    : host_files_(MakeHostFiles()),
-      drives_(Drives::AtStart(*host_files_, std::getenv("KESTRANO_DRIVES"),
-                              &drive_map_warnings_)),
-      builtins_(drives_, *host_files_, [this](const std::string& directory) {
-        // PWD names it, as a shell would keep it for the commands it starts.
-        if (!directory.empty() && directory.front() == '/')
-          SetCommandPwd(directory);
-      }) {
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_tail_ += ' ';
-    command_tail_ += argv[i];
-    if (command_tail_.size() >= 126) break;
-  }
-  if (command_tail_.size() > 126) command_tail_.resize(126);
-
-  for (const std::string& warning : drive_map_warnings_)
-    PosixPlatform::Report(warning);
+    : DosPlatform(CommandTailOfWords(argc, argv), MakeHostFiles(),
+                  std::getenv("KESTRANO_DRIVES")) {
+  ReportDriveMapWarnings();
 
   // The commands get the program's environment as it is now; the program
   // never changes its own.  Only PWD is the commands' own, rewritten in
@@ -86,8 +73,6 @@ PosixPlatform::~PosixPlatform() {
   question_.Settle();  // no reply is left to show after the program
   if (terminal_fd_ >= 0) close(terminal_fd_);
 }
-
-std::string PosixPlatform::CommandTail() { return command_tail_; }
 
 std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());

@@ -8,6 +8,7 @@
 #include "platform/command_tail.h"
 #include "platform/drive_map.h"
 #include "platform/printable_text.h"
+#include "platform/win32_environment.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_text.h"
 
@@ -29,6 +30,16 @@ bool IsConsole(HANDLE handle) {
 
 constexpr size_t kOutputGathered = 16384;
 
+// The process's own words are taken from its command line as DOS gave it;
+// words a caller chose (none, or a few of its own) are joined with one
+// blank each, as on other systems.
+std::string CommandTailFor(int argc, char** argv) {
+  if (argc > 1 && argv == __argv)
+    return CommandTailOf(std::u16string_view(
+        reinterpret_cast<const char16_t*>(GetCommandLineW())));
+  return CommandTailOfWords(argc, argv);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
@@ -36,24 +47,8 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 }
 
 Win32Platform::Win32Platform(int argc, char** argv)
-    : host_files_(MakeHostFiles()),
-      drives_(Drives::AtStart(*host_files_, SystemDriveMap().c_str(),
-                              &drive_map_warnings_)),
-      builtins_(drives_, *host_files_, [](const std::string&) {}) {
-  // The process's own words are taken from its command line as DOS gave
-  // it; words a caller chose (none, or a few of its own) are joined with
-  // one blank each, as on other systems.
-  if (argc > 1 && argv == __argv) {
-    command_tail_ = CommandTailOf(std::u16string_view(
-        reinterpret_cast<const char16_t*>(GetCommandLineW())));
-  } else {
-    for (int i = 1; i < argc && command_tail_.size() < kCommandTailLimit; ++i) {
-      if (i > 1) command_tail_ += ' ';
-      command_tail_ += argv[i];
-    }
-    if (command_tail_.size() > kCommandTailLimit)
-      command_tail_.resize(kCommandTailLimit);
-  }
+    : DosPlatform(CommandTailFor(argc, argv), MakeHostFiles(),
+                  SystemDriveMap().c_str()) {
   if (wchar_t* own = GetEnvironmentStringsW()) {
     for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1)
       own_environment_.emplace_back(entry);
@@ -71,7 +66,7 @@ Win32Platform::Win32Platform(int argc, char** argv)
   // Standard output on a console of its own (not CONOUT$) is written as
   // the byte stream it then is.
   if (!screen_) output_is_console_ = false;
-  for (const std::string& warning : drive_map_warnings_) Report(warning);
+  ReportDriveMapWarnings();
 }
 
 Win32Platform::~Win32Platform() {
@@ -89,17 +84,9 @@ bool Win32Platform::InputIsTerminal() {
 
 std::optional<std::string> Win32Platform::GetEnv(const std::string& name) {
   // Windows finds names case-blind: ComSpec is COMSPEC.
-  std::wstring wide = Wide(name);
-  SetLastError(ERROR_SUCCESS);  // an empty value gives 0 as well
-  DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
-  if (size == 0) {
-    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-    return std::string();
-  }
-  std::wstring value(size, L'\0');
-  size = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
-  value.resize(size);
-  return Narrow(value);
+  std::optional<std::wstring> value = EnvironmentValue(Wide(name).c_str());
+  if (!value) return std::nullopt;
+  return Narrow(*value);
 }
 
 void Win32Platform::WriteOutput(std::string_view bytes) {

@@ -10,31 +10,17 @@
 #include <vector>
 
 #include "platform/area_entries.h"
-#include "platform/builtin_lines.h"
-#include "platform/dos_line.h"
-#include "platform/drives.h"
-#include "platform/host_files.h"
-#include "platform/platform.h"
+#include "platform/dos_platform.h"
 #include "platform/posix_cursor_question.h"
 #include "platform/posix_gathered_output.h"
 
 namespace kestrano {
 
-class PosixPlatform : public Platform {
+class PosixPlatform : public DosPlatform {
  public:
   PosixPlatform(int argc, char** argv);
   ~PosixPlatform() override;
-  PosixPlatform(const PosixPlatform&) = delete;
-  PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-  std::string CommandTail() override;
-  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
-                                               std::string* error) override;
-  bool IsDirectory(const std::string& dos_path) override;
-  std::optional<std::string> HostPath(const std::string& dos_path) override;
-  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
-                  std::string* error) override;
-  char CurrentDrive() override { return drives_.CurrentDrive(); }
   bool OutputIsTerminal() override { return output_is_terminal_; }
   bool InputIsTerminal() override;
   bool HasControllingTerminal() override;
@@ -48,10 +34,21 @@ class PosixPlatform : public Platform {
   std::optional<CursorPosition> QueryCursor() override;
   void SettleConsole() override;
   void SetTerminalRestore(const TerminalRestore& restore) override;
-  bool StartsProgram(const CommandRequest& request) override;
   void Report(const std::string& text) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
+
+ protected:
+  std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
+                                             std::string* error) override;
+  bool IsHostDirectory(const std::string& host_path) override;
+  // COMSPEC, when set, gets every line but drive changes and CD.
+  bool InterpreterNamed() override { return comspec_ != nullptr; }
+  void BeforeLine() override { FlushOutput(); }
+  bool HandOver(const CommandRequest& request, CommandOutcome* outcome,
+                std::string* error) override;
+  // PWD names it, as a shell would keep it for the commands it starts.
+  void EnteredDirectory(const std::string& host_directory) override;
 
  private:
   // Sets what the process does on signals (see signals-posix.cc).
@@ -74,11 +71,6 @@ class PosixPlatform : public Platform {
   bool RunOwnInterpreter(const CommandRequest& request, CommandOutcome* outcome,
                          std::string* error);
 
-  std::string command_tail_;
-  std::unique_ptr<HostFiles> host_files_;
-  std::vector<std::string> drive_map_warnings_;  // reported at start
-  Drives drives_;
-  BuiltinLines builtins_;
   bool output_is_terminal_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, or -1
   pid_t process_group_ = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos_line.h"
+#include "platform/line_failure.h"
 #include "platform/name_lookup.h"
 #include "platform/posix_command_signals.h"
 #include "platform/posix_platform.h"
@@ -24,13 +25,6 @@
 
 namespace kestrano {
 namespace {
-
-// A line that cannot be carried out: `text` says why, and the run reports
-// it once, with the area it belongs to.
-bool Fail(const std::string& text, std::string* error) {
-  *error = text;
-  return false;
-}
 
 // Whether an exec that failed with `error` lets a search of PATH go on to
 // the next directory, as the C library's execvp lets it.
@@ -150,20 +144,14 @@ void PosixPlatform::CheckPwdOnce() {
   if (getcwd(cwd.data(), cwd.size()) != nullptr) SetCommandPwd(cwd.data());
 }
 
-bool PosixPlatform::RunCommand(const CommandRequest& request,
-                               CommandOutcome* outcome, std::string* error) {
-  *outcome = CommandOutcome{};
-  // What the program wrote comes before anything the line shows.
-  FlushOutput();
-  ParsedLine parsed = ParseLine(request.line, request.literal_from);
-  if (IsBuiltinLine(parsed.action))
-    return builtins_.Run(parsed, outcome, error);
+void PosixPlatform::EnteredDirectory(const std::string& host_directory) {
+  if (!host_directory.empty() && host_directory.front() == '/')
+    SetCommandPwd(host_directory);
+}
+
+bool PosixPlatform::HandOver(const CommandRequest& request,
+                             CommandOutcome* outcome, std::string* error) {
   if (comspec_ != nullptr) return RunComspec(request, outcome, error);
-  if (parsed.action == LineAction::kDelete) {
-    builtins_.Delete(parsed.argument,
-                     [this](const std::string& text) { Report(text); });
-    return true;
-  }
   return RunOwnInterpreter(request, outcome, error);
 }
 
@@ -173,9 +161,9 @@ bool PosixPlatform::RunComspec(const CommandRequest& request,
   int failed = StartAndWait({comspec}, {comspec, "/C", request.line},
                             CommandEnvironment(request.area), outcome);
   if (failed != 0)
-    return Fail(std::string("command interpreter cannot be started: ") +
+    return FailLine(std::string("command interpreter cannot be started: ") +
                     comspec + " (" + std::strerror(failed) + ")",
-                error);
+                    error);
   return true;
 }
 
@@ -186,7 +174,7 @@ bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
   const size_t literal_from = request.literal_from;
   CheckPwdOnce();
   char* const* environment = CommandEnvironment(request.area);
-  const std::string board_line = WithListFileOnDisk(*host_files_, line, literal_from);
+  const std::string board_line = WithListFileOnDisk(host_files(), line, literal_from);
   StartPlan plan = PlanStart(board_line, literal_from);
   switch (plan.kind) {
     case StartKind::kNothing:
@@ -211,9 +199,10 @@ bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
   int failed = StartAndWait({"/bin/sh"}, ShellArguments(board_line, literal_from),
                             environment, outcome);
   if (failed != 0)
-    return Fail(std::string("command interpreter cannot be started: /bin/sh (") +
-                    std::strerror(failed) + ")",
-                error);
+    return FailLine(
+        std::string("command interpreter cannot be started: /bin/sh (") +
+            std::strerror(failed) + ")",
+        error);
   return true;
 }
 

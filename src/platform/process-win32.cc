@@ -13,17 +13,14 @@
 
 #include "platform/area_entries.h"
 #include "platform/cmd_command.h"
+#include "platform/line_failure.h"
+#include "platform/win32_environment.h"
 #include "platform/win32_error.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_text.h"
 
 namespace kestrano {
 namespace {
-
-bool Fail(const std::string& text, std::string* error) {
-  *error = text;
-  return false;
-}
 
 // The name of an environment entry ("=C:" for "=C:=C:\BBS"), in upper
 // case, for comparing as Windows compares names.
@@ -36,18 +33,13 @@ std::wstring EntryName(std::wstring_view entry) {
 
 }  // namespace
 
-bool Win32Platform::StartsProgram(const CommandRequest& request) {
-  return !IsBuiltinLine(ParseLine(request.line, request.literal_from).action);
-}
-
-bool Win32Platform::RunCommand(const CommandRequest& request,
-                               CommandOutcome* outcome, std::string* error) {
-  *outcome = CommandOutcome{};
-  // What the program wrote comes before anything the line shows.
+void Win32Platform::BeforeLine() {
   FlushOutput();
   if (ControlCNoted()) StopOnControlC();
-  ParsedLine parsed = ParseLine(request.line, request.literal_from);
-  if (IsBuiltinLine(parsed.action)) return builtins_.Run(parsed, outcome, error);
+}
+
+bool Win32Platform::HandOver(const CommandRequest& request,
+                             CommandOutcome* outcome, std::string* error) {
   bool handed_over = RunInterpreter(request, outcome, error);
   // A Ctrl-C went to the command and to this program alike: once the
   // command has ended, the run stops.
@@ -56,15 +48,10 @@ bool Win32Platform::RunCommand(const CommandRequest& request,
 }
 
 std::wstring Win32Platform::Interpreter() {
-  DWORD size = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);
-  if (size > 1) {
-    std::wstring value(size, L'\0');
-    size = GetEnvironmentVariableW(L"COMSPEC", value.data(), size);
-    value.resize(size);
-    if (!value.empty()) return value;
-  }
+  std::optional<std::wstring> comspec = EnvironmentValue(L"COMSPEC");
+  if (comspec && !comspec->empty()) return *comspec;
   std::wstring system(MAX_PATH, L'\0');
-  size = GetSystemDirectoryW(system.data(), MAX_PATH);
+  DWORD size = GetSystemDirectoryW(system.data(), MAX_PATH);
   system.resize(size < MAX_PATH ? size : 0);
   return system + L"\\cmd.exe";
 }
@@ -75,11 +62,11 @@ std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area) {
   // names given here.
   std::vector<std::wstring> entries;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (!drives_.Exists(letter)) continue;
+    if (!drives().Exists(letter)) continue;
     std::optional<std::string> directory =
-        letter == drives_.CurrentDrive()
-            ? host_files_->WorkingDirectory()
-            : drives_.AbsoluteHostPath(std::string(1, letter) + ":");
+        letter == drives().CurrentDrive()
+            ? host_files().WorkingDirectory()
+            : drives().AbsoluteHostPath(std::string(1, letter) + ":");
     if (!directory) continue;
     entries.push_back(std::wstring(L"=") + static_cast<wchar_t>(letter) +
                       L":=" + WidePath(*directory));
@@ -118,7 +105,7 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   std::wstring interpreter = Interpreter();
   CmdCommandLine command =
       BuildCmdCommandLine(Narrow(interpreter), request.line, request.literal_from);
-  if (!command.built) return Fail(command.refusal, error);
+  if (!command.built) return FailLine(command.refusal, error);
   std::wstring command_line = Wide(command.text);
   std::wstring environment = CommandEnvironment(request.area);
 
@@ -128,9 +115,9 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr,
                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                       environment.data(), nullptr, &startup, &process))
-    return Fail("command interpreter cannot be started: " +
+    return FailLine("command interpreter cannot be started: " +
                     Narrow(interpreter) + " (" + LastError().message() + ")",
-                error);
+                    error);
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;

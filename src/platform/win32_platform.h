@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/builtin_lines.h"
 #include "platform/cell_screen.h"
-#include "platform/dos_line.h"
-#include "platform/drives.h"
-#include "platform/host_files.h"
-#include "platform/platform.h"
+#include "platform/dos_platform.h"
 
 namespace kestrano {
 
@@ -31,23 +27,12 @@ std::unique_ptr<CellScreen> MakeConsoleScreen(HANDLE console_output);
 void InstallControlCHandler();
 bool ControlCNoted();
 
-class Win32Platform : public Platform {
+class Win32Platform : public DosPlatform {
  public:
   // `argv` is main's, or words of the caller's own.
   Win32Platform(int argc, char** argv);
   ~Win32Platform() override;
-  Win32Platform(const Win32Platform&) = delete;
-  Win32Platform& operator=(const Win32Platform&) = delete;
 
-  std::string CommandTail() override { return command_tail_; }
-  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
-                                               std::string* error) override;
-  bool IsDirectory(const std::string& dos_path) override;
-  std::optional<std::string> HostPath(const std::string& dos_path) override;
-  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
-                  std::string* error) override;
-  char CurrentDrive() override { return drives_.CurrentDrive(); }
-  bool StartsProgram(const CommandRequest& request) override;
   bool OutputIsTerminal() override { return output_is_console_; }
   bool InputIsTerminal() override;
   bool HasControllingTerminal() override { return screen_ != nullptr; }
@@ -69,6 +54,19 @@ class Win32Platform : public Platform {
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 
+ protected:
+  std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
+                                             std::string* error) override;
+  bool IsHostDirectory(const std::string& host_path) override;
+  // '\' between names, and a drive's root as "X:\".
+  std::string ShownHostPath(const std::string& host_path) override;
+  // Every line but drive changes and CD goes to COMSPEC or cmd.exe.
+  bool InterpreterNamed() override { return true; }
+  // The output so far written; a Ctrl-C noted by now stops the run.
+  void BeforeLine() override;
+  bool HandOver(const CommandRequest& request, CommandOutcome* outcome,
+                std::string* error) override;
+
  private:
   void FlushOutput();
   // Writes bytes to a standard handle: as UTF-16 through the CP437 table
@@ -85,11 +83,6 @@ class Win32Platform : public Platform {
   bool RunInterpreter(const CommandRequest& request, CommandOutcome* outcome,
                       std::string* error);
 
-  std::string command_tail_;
-  std::unique_ptr<HostFiles> host_files_;
-  std::vector<std::string> drive_map_warnings_;  // reported at start
-  Drives drives_;
-  BuiltinLines builtins_;
   HANDLE console_output_ = INVALID_HANDLE_VALUE;  // CONOUT$, when there is one
   std::unique_ptr<CellScreen> screen_;
   bool output_is_console_ = false;
