@@ -35,7 +35,7 @@ bool DosPlatform::IsDirectory(const std::string& dos_path) {
 
 std::optional<std::string> DosPlatform::HostPath(const std::string& dos_path) {
   std::optional<std::string> path = drives_.AbsoluteHostPath(dos_path);
-  if (path) path = ShownHostPath(*path);
+  if (path) path = host_files_->Shown(*path);
   return path;
 }
 

@@ -55,11 +55,6 @@ class DosPlatform : public Platform {
       const std::string& host_path, std::string* error) = 0;
   // Whether `host_path` is a directory that exists.
   virtual bool IsHostDirectory(const std::string& host_path) = 0;
-  // An absolute host path as the host's own users write it; as it is by
-  // default.
-  virtual std::string ShownHostPath(const std::string& host_path) {
-    return host_path;
-  }
   // Whether the lines that are not the program's own all go to a named
   // interpreter; when not, the program carries out DEL itself.
   virtual bool InterpreterNamed() = 0;

@@ -75,10 +75,6 @@ std::unique_ptr<ReadOnlyFile> Win32Platform::OpenHostFile(
   return std::make_unique<Win32File>(handle);
 }
 
-std::string Win32Platform::ShownHostPath(const std::string& host_path) {
-  return Narrow(WidePath(host_path));
-}
-
 bool Win32Platform::IsHostDirectory(const std::string& host_path) {
   DWORD attributes = GetFileAttributesW(WidePath(host_path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&

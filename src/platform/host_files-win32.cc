@@ -79,11 +79,10 @@ class Win32HostFiles : public HostFiles {
     return HostPathOf(directory);
   }
 
+  // As the Win32 calls get it (WidePath): '\\' between names, a drive's
+  // root "X:\\".
   std::string Shown(const std::string& path) const override {
-    std::string shown = path;
-    for (char& c : shown)
-      if (c == '/') c = '\\';
-    return shown;
+    return Narrow(WidePath(path));
   }
 };
 

@@ -58,8 +58,6 @@ class Win32Platform : public DosPlatform {
   std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
                                              std::string* error) override;
   bool IsHostDirectory(const std::string& host_path) override;
-  // '\' between names, and a drive's root as "X:\".
-  std::string ShownHostPath(const std::string& host_path) override;
   // Every line but drive changes and CD goes to COMSPEC or cmd.exe.
   bool InterpreterNamed() override { return true; }
   // The output so far written; a Ctrl-C noted by now stops the run.

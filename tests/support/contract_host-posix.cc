@@ -10,41 +10,28 @@
 
 namespace kestrano {
 
-ContractDrives::ContractDrives() {
+std::filesystem::path NewContractDirectory() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                         "/kestrano-contract-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  base_ = buffer.data();
-  c_ = base_ / "c";
-  d_ = base_ / "d";
-  std::filesystem::create_directory(c_);
-  std::filesystem::create_directory(d_);
-  working_directory_ = std::filesystem::current_path();
-  // Drive N holds the devices (DeviceDosPath).
-  const std::pair<std::string, std::optional<std::string>> entries[] = {
-      {"KESTRANO_DRIVES", "C=" + c_.string() + ";D=" + d_.string() + ";N=/dev"},
-      {"COMSPEC", std::nullopt}};
-  for (const auto& [name, value] : entries) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old)
-                                             : std::nullopt);
-    SetEnvironment(name, value);
-  }
-  std::filesystem::current_path(c_);
+  return buffer.data();
 }
 
-ContractDrives::~ContractDrives() {
-  std::error_code ignored;
-  std::filesystem::current_path(working_directory_, ignored);
-  for (const auto& [name, value] : saved_) SetEnvironment(name, value);
-  std::filesystem::remove_all(base_, ignored);
+std::optional<std::string> EnvironmentEntry(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
-const std::filesystem::path& ContractDrives::Root(char drive) const {
-  return drive == 'D' ? d_ : c_;
+// Drive N holds the devices (DeviceDosPath), and the program's own
+// interpreter is the one the platform uses.
+std::vector<std::pair<std::string, std::optional<std::string>>> ContractEntries(
+    const std::filesystem::path& c, const std::filesystem::path& d) {
+  return {{"KESTRANO_DRIVES", "C=" + c.string() + ";D=" + d.string() + ";N=/dev"},
+          {"COMSPEC", std::nullopt}};
 }
 
 std::string DeviceDosPath() { return "N:\\NULL"; }

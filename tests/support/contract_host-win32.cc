@@ -8,40 +8,25 @@
 
 namespace kestrano {
 
-ContractDrives::ContractDrives() {
+std::filesystem::path NewContractDirectory() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  base_ = std::filesystem::path(temp) /
-          ("kestrano-contract-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(GetTickCount64()));
-  c_ = base_ / "c";
-  d_ = base_ / "d";
-  std::filesystem::create_directories(c_);
-  std::filesystem::create_directory(d_);
-  working_directory_ = std::filesystem::current_path();
-  // The interpreter is the one COMSPEC names, as Windows sets it.
-  const std::pair<std::string, std::optional<std::string>> entries[] = {
-      {"KESTRANO_DRIVES", "C=" + c_.string() + ";D=" + d_.string()}};
-  for (const auto& [name, value] : entries) {
-    char old[32768];
-    DWORD size = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
-    saved_.emplace_back(name, size > 0 && size < sizeof old
-                                  ? std::optional<std::string>(old)
-                                  : std::nullopt);
-    SetEnvironment(name, value);
-  }
-  std::filesystem::current_path(c_);
+  return std::filesystem::path(temp) /
+         ("kestrano-contract-" + std::to_string(GetCurrentProcessId()) + "-" +
+          std::to_string(GetTickCount64()));
 }
 
-ContractDrives::~ContractDrives() {
-  std::error_code ignored;
-  std::filesystem::current_path(working_directory_, ignored);
-  for (const auto& [name, value] : saved_) SetEnvironment(name, value);
-  std::filesystem::remove_all(base_, ignored);
+std::optional<std::string> EnvironmentEntry(const std::string& name) {
+  char value[32768];
+  DWORD size = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
+  if (size == 0 || size >= sizeof value) return std::nullopt;
+  return std::string(value, size);
 }
 
-const std::filesystem::path& ContractDrives::Root(char drive) const {
-  return drive == 'D' ? d_ : c_;
+// The interpreter is the one COMSPEC names, as Windows sets it.
+std::vector<std::pair<std::string, std::optional<std::string>>> ContractEntries(
+    const std::filesystem::path& c, const std::filesystem::path& d) {
+  return {{"KESTRANO_DRIVES", "C=" + c.string() + ";D=" + d.string()}};
 }
 
 // Every directory holds the null device under the name NUL.

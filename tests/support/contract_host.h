@@ -2,7 +2,8 @@
 // not say: two fresh directories made drives C and D before the platform
 // starts, a device and a FIFO to refuse, the environment, and command lines
 // in the host interpreter's own words.  One implementation per system
-// (contract_host-posix.cc and its twins).
+// (contract_host-posix.cc and its twins; what they share in
+// contract_host.cc).
 #ifndef KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
 #define KESTRANO_TESTS_SUPPORT_CONTRACT_HOST_H_
 
@@ -40,6 +41,15 @@ bool MakeFifo(const std::filesystem::path& path);
 
 // Sets (or, for nullopt, removes) an entry of this process's environment.
 void SetEnvironment(const std::string& name, const std::optional<std::string>& value);
+
+// The host's part of ContractDrives: a fresh directory (existing or not
+// yet made) to hold the drives' directories, the value of an entry of this
+// process's environment, and the entries the drives set (KESTRANO_DRIVES
+// for C and D, and what else the host needs).
+std::filesystem::path NewContractDirectory();
+std::optional<std::string> EnvironmentEntry(const std::string& name);
+std::vector<std::pair<std::string, std::optional<std::string>>> ContractEntries(
+    const std::filesystem::path& c, const std::filesystem::path& d);
 
 // A command line that writes to `file` in its working directory one line
 // per name: the variable's value, or "(unset)".
