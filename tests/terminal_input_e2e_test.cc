@@ -91,13 +91,22 @@ TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader
   // Once keys wait, the cursor is not asked for and is taken to be in the
   // window's bottom row: what the commands and the echo of the keys wrote
   // is still there, each report under it.
+  // The terminal echoes keys when it takes them in, which on a loaded
+  // machine can come after the second command's first output: "ec" and
+  // "<sleep>" share their row in either order.
   std::string text = ScreenText(screen);
   size_t at = 0;
   for (const char* line : {"<sleep>ls -l\n", "Creating FILES.LST for File Area # 2\n",
-                           "Area 2\n", "ec<sleep>\n", "Creating FILES.LST for File Area # 3\n",
-                           "Area 3\n", "<sleep>ho x\n"}) {
-    at = text.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+                           "Area 2\n", "ec<sleep>\n|<sleep>ec\n",
+                           "Creating FILES.LST for File Area # 3\n", "Area 3\n",
+                           "<sleep>ho x\n"}) {
+    std::string wanted = line;
+    size_t bar = wanted.find('|');
+    size_t found = text.find(wanted.substr(0, bar), at);
+    if (found == std::string::npos && bar != std::string::npos)
+      found = text.find(wanted.substr(bar + 1), at);
+    ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
+    at = found;
   }
   EXPECT_FALSE(ShowsACursorReply(text)) << text;
 }
