@@ -90,7 +90,14 @@ set(KESTRANO_RUN_SOURCES
   src/run/numeric_value.cc
   src/run/run_driver.cc
   src/run/text.cc
-  src/run/text_line_reader.cc)
+  src/run/text_line_reader.cc
+  src/run/word_hints.cc)
+# The run's words for one system.
+if(WIN32)
+  list(APPEND KESTRANO_RUN_SOURCES src/run/help_text-win32.cc)
+else()
+  list(APPEND KESTRANO_RUN_SOURCES src/run/help_text-posix.cc)
+endif()
 
 # Every source of the program but its entry point, for builds that compile
 # them all again (the fuzz targets).

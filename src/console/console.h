@@ -39,8 +39,11 @@ class Console {
 };
 
 // The console for this process: a terminal when standard output is one,
-// else redirected output.
-std::unique_ptr<Console> MakeConsole(Platform& platform);
+// else redirected output, whose colours and screen clearing go to the
+// terminal too unless `redirected_text_only` (the help, meant for a pager
+// or a file).
+std::unique_ptr<Console> MakeConsole(Platform& platform,
+                                     bool redirected_text_only = false);
 
 // "Set colour c": foreground c on black with a black border.
 inline void SetColour(Console& console, int colour) {

@@ -6,7 +6,8 @@
 
 namespace kestrano {
 
-std::unique_ptr<Console> MakeConsole(Platform& platform) {
+std::unique_ptr<Console> MakeConsole(Platform& platform,
+                                     bool redirected_text_only) {
   // The user's wishes come first: NO_COLOR (non-empty) asks for no colour,
   // TERM=dumb for no control sequence at all.
   std::optional<std::string> no_color = platform.GetEnv("NO_COLOR");
@@ -17,14 +18,17 @@ std::unique_ptr<Console> MakeConsole(Platform& platform) {
     if (platform.OutputIsTerminal())
       return std::make_unique<CellConsole>(platform, *platform.Screen(), colour);
     return std::make_unique<RedirectedConsole>(
-        platform, platform.HasControllingTerminal(), colour);
+        platform, platform.HasControllingTerminal() && !redirected_text_only,
+        colour);
   }
   std::optional<std::string> term = platform.GetEnv("TERM");
   bool dumb = term && *term == "dumb";
   if (platform.OutputIsTerminal() && !dumb)
     return std::make_unique<TerminalConsole>(platform, colour);
   return std::make_unique<RedirectedConsole>(
-      platform, platform.HasControllingTerminal() && !dumb, colour);
+      platform,
+      platform.HasControllingTerminal() && !dumb && !redirected_text_only,
+      colour);
 }
 
 }  // namespace kestrano

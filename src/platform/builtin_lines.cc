@@ -138,15 +138,15 @@ void BuiltinLines::Delete(const std::string& name, const Report& report) {
     }
   }
   if (kind == HostKind::kMissing || kind == HostKind::kUnreachable) {
-    report("file not found: " + name);
+    report(name + ": not found, nothing to delete");
     return;
   }
   if (kind == HostKind::kDirectory) {
-    report("not deleted, a directory: " + name);
+    report(name + ": a directory, not deleted");
   } else if (kind != HostKind::kFile && kind != HostKind::kLink) {
-    report("not deleted, not a file: " + name);
+    report(name + ": not a file, not deleted");
   } else if (std::error_code error = host_.Delete(*host_path)) {
-    report("not deleted: " + name + " (" + error.message() + ")");
+    report(name + ": not deleted (" + error.message() + ")");
   }
 }
 

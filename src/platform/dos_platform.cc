@@ -14,10 +14,6 @@ DosPlatform::DosPlatform(std::string command_tail,
         EnteredDirectory(directory);
       }) {}
 
-void DosPlatform::ReportDriveMapWarnings() {
-  for (const std::string& warning : drive_map_warnings_) Report(warning);
-}
-
 std::unique_ptr<ReadOnlyFile> DosPlatform::OpenForReading(
     const std::string& dos_path, std::string* error) {
   std::optional<std::string> host_path = drives_.Resolve(dos_path);
@@ -48,8 +44,13 @@ bool DosPlatform::RunCommand(const CommandRequest& request,
   if (IsBuiltinLine(parsed.action))
     return builtins_.Run(parsed, outcome, error);
   if (parsed.action == LineAction::kDelete && !InterpreterNamed()) {
-    builtins_.Delete(parsed.argument,
-                     [this](const std::string& text) { Report(text); });
+    // What is said of the delete names the area it was made in.
+    std::string area = request.area != nullptr
+                           ? "area " + std::to_string(request.area->number) + ": "
+                           : "";
+    builtins_.Delete(parsed.argument, [this, &area](const std::string& text) {
+      Report(area + text);
+    });
     return true;
   }
   return HandOver(request, outcome, error);

@@ -35,6 +35,9 @@ class DosPlatform : public Platform {
                   std::string* error) override;
   char CurrentDrive() override { return drives_.CurrentDrive(); }
   bool StartsProgram(const CommandRequest& request) override;
+  std::vector<std::string> DriveMapWarnings() override {
+    return drive_map_warnings_;
+  }
 
  protected:
   // The drives are those of `drive_map` (KESTRANO_DRIVES's form; null:
@@ -42,9 +45,9 @@ class DosPlatform : public Platform {
   DosPlatform(std::string command_tail, std::unique_ptr<HostFiles> host_files,
               const char* drive_map);
 
-  // Reports what was wrong with the drive map; for the system's
-  // constructor, once its reports can be written.
-  void ReportDriveMapWarnings();
+  // Adds a warning for each mapped drive whose directory does not exist,
+  // for a map the sysop gave.
+  void CheckDriveRoots() { drives_.CheckRoots(&drive_map_warnings_); }
 
   Drives& drives() { return drives_; }
   HostFiles& host_files() { return *host_files_; }
@@ -69,7 +72,7 @@ class DosPlatform : public Platform {
  private:
   std::string command_tail_;
   std::unique_ptr<HostFiles> host_files_;
-  std::vector<std::string> drive_map_warnings_;  // reported at start
+  std::vector<std::string> drive_map_warnings_;
   Drives drives_;
   BuiltinLines builtins_;
 };

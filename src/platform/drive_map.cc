@@ -20,6 +20,21 @@ std::string EntryFault(const std::string& entry) {
   return "";
 }
 
+// The entry as it was likely meant when a ':' stands where ';' belongs
+// ("C=/a:E=/b", PATH's separator), with every such ':' made a ';'; empty
+// when none does.
+std::string WithSemicolons(const std::string& entry) {
+  std::string meant = entry;
+  bool changed = false;
+  for (size_t i = 2; i + 2 < meant.size(); ++i) {
+    if (meant[i] == ':' && IsAsciiLetter(meant[i + 1]) && meant[i + 2] == '=') {
+      meant[i] = ';';
+      changed = true;
+    }
+  }
+  return changed ? meant : "";
+}
+
 }  // namespace
 
 DriveMap ParseDriveMap(const char* map, std::vector<std::string>* warnings) {
@@ -45,6 +60,13 @@ DriveMap ParseDriveMap(const char* map, std::vector<std::string>* warnings) {
                             "\" ignored: " + fault);
       continue;
     }
+    if (std::string meant = WithSemicolons(entry);
+        !meant.empty() && warnings != nullptr)
+      warnings->push_back("KESTRANO_DRIVES entry \"" + PrintableText(entry) +
+                          "\" maps drive " + letter + ": to " +
+                          PrintableText(entry.substr(2)) +
+                          "; entries are separated by ';', not ':' (\"" +
+                          PrintableText(meant) + "\")");
     std::string directory = entry.substr(2);
     while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
     if (drives.roots.empty()) drives.first = letter;

@@ -5,6 +5,7 @@
 #include "platform/drive_map.h"
 #include "platform/host_path.h"
 #include "platform/name_lookup.h"
+#include "platform/printable_text.h"
 
 namespace kestrano {
 
@@ -72,6 +73,35 @@ void Drives::StartAt(const std::string& host_working_directory) {
 
 bool Drives::Exists(char letter) const {
   return drives_.count(AsciiUpper(letter)) != 0;
+}
+
+std::vector<std::pair<char, std::string>> Drives::Roots() const {
+  std::vector<std::pair<char, std::string>> roots;
+  for (const auto& [letter, drive] : drives_) roots.emplace_back(letter, drive.host_root);
+  return roots;
+}
+
+void Drives::CheckRoots(std::vector<std::string>* warnings) const {
+  if (warnings == nullptr) return;
+  for (const auto& [letter, drive] : drives_) {
+    HostKind kind = host_->KindOf(drive.host_root);
+    const char* what = nullptr;
+    if (kind == HostKind::kMissing) {
+      what = "which does not exist";
+    } else if (kind == HostKind::kFile || kind == HostKind::kOther) {
+      what = "which is not a directory";
+    } else if (kind == HostKind::kLink) {
+      std::error_code why = CheckDirectory(drive.host_root);
+      if (why == std::errc::no_such_file_or_directory)
+        what = "a link to nothing that exists";
+      else if (why == std::errc::not_a_directory)
+        what = "a link to something that is not a directory";
+    }
+    if (what == nullptr) continue;
+    warnings->push_back(std::string("KESTRANO_DRIVES maps drive ") + letter +
+                        ": to " + PrintableText(host_->Shown(drive.host_root)) +
+                        ", " + what);
+  }
 }
 
 char Drives::DriveOf(const std::string& dos_path) const {

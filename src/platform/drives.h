@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -39,6 +40,11 @@ class Drives {
   void StartAt(const std::string& host_working_directory);
 
   bool Exists(char letter) const;
+  // Each drive's letter and host root, in letter order.
+  std::vector<std::pair<char, std::string>> Roots() const;
+  // One warning for each drive whose host root does not exist or is not a
+  // directory ("KESTRANO_DRIVES maps drive E: to /b, which does not exist").
+  void CheckRoots(std::vector<std::string>* warnings) const;
   char CurrentDrive() const { return current_; }
   // The drive a DOS path names: its "X:" prefix in upper case, else the
   // current drive.  The drive need not exist.

@@ -38,7 +38,7 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 PosixPlatform::PosixPlatform(int argc, char** argv)
     : DosPlatform(CommandTailOfWords(argc, argv), MakeHostFiles(),
                   std::getenv("KESTRANO_DRIVES")) {
-  ReportDriveMapWarnings();
+  CheckDriveRoots();
 
   // The commands get the program's environment as it is now; the program
   // never changes its own.  Only PWD is the commands' own, rewritten in

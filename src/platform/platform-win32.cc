@@ -66,7 +66,9 @@ Win32Platform::Win32Platform(int argc, char** argv)
   // Standard output on a console of its own (not CONOUT$) is written as
   // the byte stream it then is.
   if (!screen_) output_is_console_ = false;
-  ReportDriveMapWarnings();
+  // The machine's own drives need no check; a map the sysop gave does.
+  std::optional<std::wstring> given = EnvironmentValue(L"KESTRANO_DRIVES");
+  if (given && !given->empty()) CheckDriveRoots();
 }
 
 Win32Platform::~Win32Platform() {
@@ -144,6 +146,9 @@ void Win32Platform::PutConsoleBack() {
 
 void Win32Platform::StopOnControlC() {
   FlushOutput();
+  // One line says where the run was when it stopped.
+  Report((run_place_.empty() ? "" : run_place_ + ": ") +
+         "the run ended by Ctrl-C");
   PutConsoleBack();
   ExitProcess(kControlCExit);
 }

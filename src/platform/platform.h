@@ -212,6 +212,15 @@ class Platform {
   // shown as \xNN (PrintableText).
   virtual void Report(const std::string& text) = 0;
 
+  // Where the run is now ("area 3"), for the one line on standard error
+  // that a run ended by a signal (or Ctrl-C) writes before it ends, after
+  // the output gathered so far.  Empty: the line names no place.
+  virtual void SetRunPlace(const std::string& /*place*/) {}
+
+  // What was wrong with the drive map at start (KESTRANO_DRIVES), one line
+  // each, for the program to report.
+  virtual std::vector<std::string> DriveMapWarnings() { return {}; }
+
   // ---- Environment ----
 
   // The value of an environment variable, or nullopt when it is not set.

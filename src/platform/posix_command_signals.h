@@ -28,6 +28,8 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <string>
+
 namespace kestrano {
 
 // The controlling terminal (-1: none), whose foreground a command gets
@@ -69,8 +71,12 @@ int WaitForCommand(pid_t child);
 // program's own handling is back in force.
 void LeaveCommand(int wait_status);
 
-// Writes the output gathered so far, puts the terminal back and ends the
-// program by `signal_number`.
+// Where the run is, for the line EndBySignal writes ("area 3").
+void SetSignalPlace(const std::string& place);
+
+// Writes the output gathered so far, puts the terminal back, writes one
+// line on standard error that names where the run was and the signal, and
+// ends the program by `signal_number`.
 [[noreturn]] void EndBySignal(int signal_number);
 
 }  // namespace kestrano

@@ -35,6 +35,7 @@ class PosixPlatform : public DosPlatform {
   void SettleConsole() override;
   void SetTerminalRestore(const TerminalRestore& restore) override;
   void Report(const std::string& text) override;
+  void SetRunPlace(const std::string& place) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 

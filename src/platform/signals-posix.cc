@@ -84,13 +84,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/posix_command_signals.h"
 #include "platform/posix_gathered_output.h"
 #include "platform/posix_platform.h"
 #include "platform/posix_terminal_group.h"
 #include "platform/posix_terminal_restore.h"
+#include "platform/posix_write_all.h"
 
 namespace kestrano {
 namespace {
@@ -108,6 +113,56 @@ volatile sig_atomic_t command_state = kNoCommand;
 volatile sig_atomic_t running_child = 0;
 // A SIGINT or SIGQUIT from the terminal that the command may not have had.
 volatile sig_atomic_t interrupt_pending = 0;
+
+// What the line a signal leaves starts with: "kestrano: area 3: ".  Written
+// whole before its length is set, so a handler reads a whole text.
+char place_text[160];
+volatile sig_atomic_t place_length = 0;
+
+// The signal's own name, for the line it leaves.
+const char* SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "Interrupt";
+    case SIGQUIT:
+      return "Quit";
+    case SIGTERM:
+      return "Terminated";
+    case SIGHUP:
+      return "Hangup";
+    default:
+      return "";
+  }
+}
+
+// "kestrano: area 3: the run ended by signal 2 (Interrupt)" on standard
+// error.  Makes system calls only.
+void WriteEndLine(int signal_number) {
+  char line[sizeof place_text + 96];
+  size_t length = 0;
+  auto append = [&](const char* text, size_t size) {
+    if (size > sizeof line - length) size = sizeof line - length;
+    std::memcpy(line + length, text, size);
+    length += size;
+  };
+  append("kestrano: ", 10);
+  append(place_text, static_cast<size_t>(place_length));
+  const char ended[] = "the run ended by signal ";
+  append(ended, sizeof ended - 1);
+  char digits[12];
+  size_t count = 0;
+  for (int n = signal_number; count == 0 || n > 0; n /= 10)
+    digits[count++] = static_cast<char>('0' + n % 10);
+  while (count > 0) append(&digits[--count], 1);
+  const char* name = SignalName(signal_number);
+  if (*name != '\0') {
+    append(" (", 2);
+    append(name, std::strlen(name));
+    append(")", 1);
+  }
+  append("\n", 1);
+  WriteAll(STDERR_FILENO, std::string_view(line, length));
+}
 
 // Whether `child`, a child of this process, has not ended yet.
 bool StillRunning(pid_t child) {
@@ -376,10 +431,19 @@ void LeaveCommand(int wait_status) {
   if (interrupt_pending != 0) EndBySignal(interrupt_pending);
 }
 
+void SetSignalPlace(const std::string& place) {
+  place_length = 0;
+  size_t length = std::min(place.size(), sizeof place_text);
+  std::memcpy(place_text, place.data(), length);
+  place_length = static_cast<sig_atomic_t>(length);
+}
+
 void EndBySignal(int signal_number) {
-  // What the run had gathered is shown before the terminal is put back.
+  // What the run had gathered is shown before the terminal is put back,
+  // then the line that says where the run was.
   WriteGatheredOutput();
   RestoreTerminal();
+  WriteEndLine(signal_number);
   BackToDefault(signal_number);
   raise(signal_number);
   _exit(128 + signal_number);  // should the signal not end the program

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_command_signals.h"
 #include "platform/posix_cursor_question.h"
 #include "platform/posix_input_mode.h"
 #include "platform/posix_platform.h"
@@ -99,6 +100,10 @@ void PosixPlatform::SettleConsole() { question_.Settle(); }
 void PosixPlatform::Report(const std::string& text) {
   FlushOutput();
   WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
+}
+
+void PosixPlatform::SetRunPlace(const std::string& place) {
+  SetSignalPlace(place.empty() ? "" : PrintableText(place) + ": ");
 }
 
 void PosixPlatform::SetTerminalRestore(const TerminalRestore& restore) {

@@ -51,6 +51,7 @@ class Win32Platform : public DosPlatform {
   }
   CellScreen* Screen() override { return screen_.get(); }
   void Report(const std::string& text) override;
+  void SetRunPlace(const std::string& place) override { run_place_ = place; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 
@@ -66,6 +67,7 @@ class Win32Platform : public DosPlatform {
                 std::string* error) override;
 
  private:
+  std::string run_place_;  // for the line a Ctrl-C leaves
   void FlushOutput();
   // Writes bytes to a standard handle: as UTF-16 through the CP437 table
   // to a console, else the bytes as they are.

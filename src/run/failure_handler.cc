@@ -42,4 +42,22 @@ Continuation FailureHandler::Handle(const std::string& stage_marker,
   return next;
 }
 
+void FailureHandler::HandleBoardRoot(const std::string& board_root) {
+  if (state_ != State::kArmed)
+    throw FatalFailure("a failure of the return to the board root reached the"
+                       " failure handler while it was not armed");
+  state_ = State::kRunning;
+  try {
+    SetColour(console_, 7);
+    console_.PrintText(kFileNotFound);
+    console_.PrintTextLine(board_root);
+  } catch (const Failure& failure) {
+    throw FatalFailure(
+        std::string("failure while reporting a failure of the return to the"
+                    " board root: ") +
+        failure.what());
+  }
+  state_ = State::kArmed;
+}
+
 }  // namespace kestrano

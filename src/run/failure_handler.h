@@ -24,6 +24,12 @@ class FailureHandler {
   Continuation Handle(const std::string& stage_marker,
                       const std::string& current_list_file);
 
+  // Takes a failure of the return to the board root at the end of the
+  // run, whatever the stage: colour 7 and "File Not Found - " with the
+  // board root, since what was not found is the board root's directory
+  // and no area's list file.  The run then ends.
+  void HandleBoardRoot(const std::string& board_root);
+
  private:
   enum class State { kNotInstalled, kArmed, kRunning };
   Console& console_;

@@ -14,6 +14,7 @@
 #include "run/exit_status.h"
 #include "run/fatal_stop.h"
 #include "run/stage_marker.h"
+#include "run/word_hints.h"
 
 namespace kestrano {
 namespace {
@@ -70,12 +71,12 @@ int RunDriver::RunGuardedAgainstFatal() {
     next = Next::kFinishStep;
   }
 
-  // A failure in the finish step is reported once, under the stage in
-  // force, and the run then ends: it never enters the finish step again.
-  if (next == Next::kFinishStep &&
-      Guarded([&] { FinishStep(); }, "back to the board root"))
-    AtLeast(kExitAreaFailed);
+  // A failure in the finish step is reported once, as a failure of the
+  // board root, and the run then ends: it never enters the finish step
+  // again.
+  if (next == Next::kFinishStep && !GuardedFinishStep()) AtLeast(kExitAreaFailed);
 
+  platform_.SetRunPlace("at the end");
   return End();
 }
 
@@ -91,6 +92,7 @@ RunDriver::Next RunDriver::StartRun() {
 
   // Step 3.
   values_.arg_words = SplitWords(text, 2);
+  platform_.SetRunPlace("before the first area");
 
   // Step 4.
   where_ = "printing the banner";
@@ -109,6 +111,10 @@ RunDriver::Next RunDriver::StartRun() {
       AreaDatabase::Open(platform_, values_.configuration.board_root));
   where_ = "working out the area range";
   values_.range = ComputeAreaRange(values_.arg_words, *values_.database);
+  // What the run makes of a range written as one word ("5-12") is said;
+  // the run goes on with it as it reads.
+  if (std::optional<std::string> hint = RangeSlipHint(values_.arg_words))
+    hand_over_.Report(*hint);
 
   // Step 7.
   values_.stage_marker = kStageNonNumeric;
@@ -120,16 +126,28 @@ RunDriver::Next RunDriver::AreaLoop() {
   // number, so the loop ends after area 32767.
   where_ = "the area loop";
   values_.area_limit = values_.range.last;
+  // A first word that is no number ("HELP", "-H") reads as area 0, whose
+  // record read fails: the line on standard error says so.
+  std::optional<std::string> not_a_number;
+  if (values_.range.first <= 0) not_a_number = NotANumberHint(values_.arg_words);
   for (int32_t area = values_.range.first; area <= values_.area_limit;
        ++area /* step 9, the next-area step */) {
     values_.area_number = static_cast<int16_t>(area);
     where_ = "the per-area step";
+    std::string place = "area " + std::to_string(area);
+    platform_.SetRunPlace(place);
     std::optional<Continuation> failed = Guarded(
         [&] {
-          if (!RunAreaStep(values_, platform_, console_, hand_over_))
-            AtLeast(kExitAreaFailed);  // a command did not succeed
+          try {
+            if (!RunAreaStep(values_, platform_, console_, hand_over_))
+              AtLeast(kExitAreaFailed);  // a command did not succeed
+          } catch (const Failure&) {
+            if (area == values_.range.first && not_a_number)
+              throw Failure(*not_a_number);
+            throw;
+          }
         },
-        "area " + std::to_string(area));
+        place);
     if (!failed) continue;
     if (*failed == Continuation::kNextAreaStep) {
       AtLeast(kExitAreaFailed);  // the area failed
@@ -148,6 +166,23 @@ void RunDriver::CloseAreaDatabase() {
   // Step 10.  Closing a file opened for reading cannot fail the run.
   where_ = "closing the area database";
   if (values_.database) values_.database->Close();
+}
+
+bool RunDriver::GuardedFinishStep() {
+  platform_.SetRunPlace("back to the board root");
+  const std::string& board_root = values_.configuration.board_root;
+  try {
+    FinishStep();
+    return true;
+  } catch (const Failure& failure) {
+    where_ = "the failure handler";
+    // What failed is the board root, line 1 of the configuration, and the
+    // console says so rather than naming an area's list file.
+    hand_over_.Report("back to the board root " + board_root +
+                      " (line 1 of KESTRANO.CFG): " + failure.what());
+    handler_.HandleBoardRoot(board_root);
+    return false;
+  }
 }
 
 void RunDriver::FinishStep() {

@@ -37,6 +37,9 @@ class RunDriver {
   Next AreaLoop();   // steps 8 and 9
   void CloseAreaDatabase();  // step 10
   void FinishStep();  // step 11
+  // The finish step, its failure reported as the board root's; false when
+  // it failed.
+  bool GuardedFinishStep();
   int End();          // step 12
 
   // Runs one step; a Failure is reported in one line on standard error

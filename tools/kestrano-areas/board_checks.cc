@@ -205,6 +205,21 @@ std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
                " setting; " + kConvert}};
 }
 
+std::vector<AreaFlag> CheckPurgeLine(const Configuration& configuration) {
+  const std::string& line = configuration.purge_backups;
+  if (PurgeIsOn(configuration)) return {};
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  // Empty, or a no: the purge is meant to be off.
+  if (first == line.size() || AsciiUpper(line[first]) == 'N') return {};
+  return {{"purge-line-unclear",
+           "line 2 of KESTRANO.CFG is \"" + line +
+               "\": kestrano turns the purge on only for a line that is"
+               " exactly Y (either case, nothing before or after it), so it"
+               " deletes no FILES.BK$; write Y to delete them, or N to keep"
+               " them"}};
+}
+
 std::vector<AreaFlag> CheckCommands(const Configuration& configuration,
                                     const std::optional<std::string>& path) {
   std::vector<AreaFlag> flags;
@@ -259,7 +274,8 @@ std::vector<AreaFlag> CheckDatabaseLength(uint64_t bytes) {
                " of a partial one; ALL stops at area " + std::to_string(whole) +
                ", and area " + std::to_string(whole + 1) +
                " reads as those bytes followed by zeros; check that the board"
-               " wrote the file whole (copy it again from the DOS machine)"}};
+               " wrote the file whole (copy it again from the DOS machine)",
+           true}};
 }
 
 }  // namespace kestrano

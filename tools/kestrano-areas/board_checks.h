@@ -26,6 +26,10 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
 // LF became part of the line.
 std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration);
 
+// Line 2, the purge switch, when it is neither Y (on) nor empty or a no
+// (off): "Yes", "Y " and the like leave the purge off.
+std::vector<AreaFlag> CheckPurgeLine(const Configuration& configuration);
+
 // Lines 3 and 4 as /bin/sh or a direct start would take them: empty, a
 // program named the DOS way, a program that is not found on `path`.
 std::vector<AreaFlag> CheckCommands(const Configuration& configuration,

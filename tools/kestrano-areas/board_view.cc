@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "base/ascii.h"
@@ -10,6 +11,7 @@
 #include "kestrano-areas/host_checks.h"
 #include "platform/dos_line.h"
 #include "platform/dos_path.h"
+#include "platform/host_path.h"
 #include "platform/name_lookup.h"
 #include "platform/platform.h"
 #include "platform/sh_command.h"
@@ -19,6 +21,7 @@
 #include "run/command_handover.h"
 #include "run/stage_messages.h"
 #include "run/text.h"
+#include "run/word_hints.h"
 
 namespace kestrano {
 namespace {
@@ -46,8 +49,14 @@ std::string WithoutLeadingBlanks(const std::string& path) {
   return path.substr(begin);
 }
 
+// A problem: the run fails the area, or does harm there.
 void Flag(AreaView& area, std::string code, std::string message) {
   area.flags.push_back({std::move(code), std::move(message)});
+}
+
+// A note: shown, and the run does the right thing.
+void Note(AreaView& area, std::string code, std::string message) {
+  area.flags.push_back({std::move(code), std::move(message), true});
 }
 
 std::string DriveText(char letter) { return std::string(1, letter) + ":"; }
@@ -62,6 +71,19 @@ std::string HostDirectory(const Drives& drives) {
 bool NamesDirectory(const Drives& drives, const std::string& path) {
   std::optional<std::string> host = drives.Resolve(path);
   return host && PathIsDirectory(*host);
+}
+
+// The drive map in force, for the header: "C: /srv/dos, D: /mnt/cd
+// (KESTRANO_DRIVES)".
+std::string DriveMapText(const Drives& drives,
+                         const std::optional<std::string>& given) {
+  std::string text;
+  for (const auto& [letter, root] : drives.Roots())
+    text += (text.empty() ? "" : ", ") + DriveText(letter) + " " +
+            drives.host().Shown(root);
+  if (given && !given->empty()) return text + " (KESTRANO_DRIVES)";
+  return text + (CommandsGoToTheShell() ? " (KESTRANO_DRIVES is not set)"
+                                        : " (the machine's own drives)");
 }
 
 const char kSkips[] = "kestrano fails the area and runs none of its commands";
@@ -151,6 +173,44 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
   return true;
 }
 
+// A directory on the way to the area's that has a twin beside it, a name
+// that differs only in case (FILES/UPLOAD beside FILES/Upload): on DOS
+// they were one directory, here the run takes the one the path leads to.
+void CheckCaseTwins(const Drives& drives, AreaView& area) {
+  const std::string& directory = *area.host_directory;
+  std::string root;
+  for (const auto& [letter, host_root] : drives.Roots())
+    if (letter == drives.CurrentDrive()) root = host_root;
+  if (root.empty() || directory.compare(0, root.size(), root) != 0) return;
+  std::string parent = root;
+  size_t at = root.size();
+  while (at < directory.size()) {
+    while (at < directory.size() && directory[at] == '/') ++at;
+    size_t end = directory.find('/', at);
+    if (end == std::string::npos) end = directory.size();
+    if (end == at) break;
+    std::string name = directory.substr(at, end - at);
+    at = end;
+    std::string upper = AsciiUpperCase(name);
+    std::vector<std::string> twins;
+    drives.host().ForEachName(parent, [&](std::string_view other) {
+      if (other != name && AsciiUpperCase(other) == upper)
+        twins.emplace_back(other);
+    });
+    std::sort(twins.begin(), twins.end());
+    std::string here = JoinHostPath(parent, name);
+    for (const std::string& twin : twins)
+      Note(area, "directory-case-twin",
+           "beside " + drives.host().Shown(here) + " is " +
+               drives.host().Shown(JoinHostPath(parent, twin)) +
+               ", which differs only in case: kestrano uses " + name +
+               ", the name the path leads to, and never looks into " + twin +
+               "; on DOS they were one directory: move the files into one and"
+               " remove the other");
+    parent = here;
+  }
+}
+
 void CheckCommandLine(AreaView& area, const std::string& line,
                       const char* which, const char* outcome) {
   if (line.size() <= kCommandLineLimit) return;
@@ -172,7 +232,7 @@ void CheckListFile(HostFiles& host, AreaView& area, bool comspec_set) {
         FindName(host, *area.host_directory, name);
     if (found && *found != name) {
       area.list_file_argument = *found;
-      Flag(area, "list-file-other-case",
+      Note(area, "list-file-other-case",
            "the area's directory holds " + *found + ", not " + name +
                ": the commands get " + *found +
                " (names on a DOS board are case-blind), the report shows " +
@@ -181,7 +241,7 @@ void CheckListFile(HostFiles& host, AreaView& area, bool comspec_set) {
   }
   if (name[0] == '-') {
     area.list_file_argument = "./" + area.list_file_argument;
-    Flag(area, "list-file-like-option",
+    Note(area, "list-file-like-option",
          "the list-file name starts with '-', which a command would read as"
          " an option: the commands get ./" + name +
              " (the same file) instead; rename the list file in the board's"
@@ -225,12 +285,14 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   std::string named = WithoutLeadingBlanks(path);
   if (!named.empty() &&
       (!HasDrive(named) || named.size() < 3 || !IsDosSeparator(named[2])))
-    Flag(area, "relative-path",
+    Note(area, "relative-path",
          "the path does not start with a drive and \"\\\"; the directory it"
-         " leads to depends on where the areas before it left kestrano, so a"
-         " run of other areas can take it elsewhere; give the full path");
+         " leads to depends on where the areas before it left kestrano: in this"
+         " range it is the one shown, but a run of other areas can take it"
+         " elsewhere; give the full path");
   if (!EnterArea(drives, path, board.record_count, area)) return area;
   area.host_directory = HostDirectory(drives);
+  CheckCaseTwins(drives, area);
 
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
@@ -256,44 +318,95 @@ std::string Count(int n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// "area 5", "areas 2, 3 and 4 more": the areas for which `pick` holds.
+std::string AreaList(const std::vector<AreaView>& areas, int count,
+                     const std::function<bool(const AreaView&)>& pick) {
+  constexpr int kNamed = 10;
+  std::string line = count == 1 ? "area" : "areas";
+  int named = 0;
+  for (const AreaView& area : areas) {
+    if (!pick(area)) continue;
+    if (named == kNamed) {
+      line += " and " + std::to_string(count - kNamed) + " more";
+      break;
+    }
+    line += (named == 0 ? " " : ", ") + std::to_string(area.number);
+    ++named;
+  }
+  return line;
+}
+
+}  // namespace
+
+bool AnyProblem(const std::vector<AreaFlag>& flags) {
+  return std::any_of(flags.begin(), flags.end(),
+                     [](const AreaFlag& flag) { return !flag.note; });
+}
+
+bool AreaView::Reported() const {
+  return !cd_rom && host_directory.has_value() && list_file.has_nul;
+}
+
+bool AreaView::HasNote() const {
+  return std::any_of(flags.begin(), flags.end(),
+                     [](const AreaFlag& flag) { return flag.note; });
+}
+
+namespace {
+
+// An area the summary counts among the flagged: one with a problem, past
+// the end of the database left out (counted apart).
+bool IsFlagged(const AreaView& a) {
+  return !a.cd_rom && !a.past_end && a.HasProblem();
+}
+
+bool IsNoted(const AreaView& a) { return !a.HasProblem() && a.HasNote(); }
+
+int CountIf(const std::vector<AreaView>& areas,
+            const std::function<bool(const AreaView&)>& pick) {
+  return static_cast<int>(std::count_if(areas.begin(), areas.end(), pick));
+}
+
 }  // namespace
 
 int BoardView::CdRomCount() const {
-  return static_cast<int>(std::count_if(
-      areas.begin(), areas.end(), [](const AreaView& a) { return a.cd_rom; }));
+  return CountIf(areas, [](const AreaView& a) { return a.cd_rom; });
 }
 
 int BoardView::PastEndCount() const {
-  return static_cast<int>(
-      std::count_if(areas.begin(), areas.end(),
-                    [](const AreaView& a) { return !a.cd_rom && a.past_end; }));
+  return CountIf(areas, [](const AreaView& a) { return !a.cd_rom && a.past_end; });
 }
 
-int BoardView::FlaggedCount() const {
-  return static_cast<int>(std::count_if(
-      areas.begin(), areas.end(), [](const AreaView& a) {
-        return !a.cd_rom && !a.past_end && !a.flags.empty();
-      }));
-}
+int BoardView::FlaggedCount() const { return CountIf(areas, IsFlagged); }
 
 int BoardView::ToRunCount() const {
-  return static_cast<int>(areas.size()) - CdRomCount() - PastEndCount() -
-         FlaggedCount();
+  return CountIf(areas, [](const AreaView& a) { return a.Reported(); });
 }
 
-bool BoardView::AnythingFlagged() const {
-  if (!board_flags.empty()) return true;
+int BoardView::ToRunFlaggedCount() const {
+  return CountIf(areas,
+                 [](const AreaView& a) { return a.Reported() && IsFlagged(a); });
+}
+
+int BoardView::NotedCount() const { return CountIf(areas, IsNoted); }
+
+bool BoardView::AnyProblemAtAll() const {
+  if (AnyProblem(board_flags)) return true;
   return std::any_of(areas.begin(), areas.end(),
-                     [](const AreaView& a) { return !a.flags.empty(); });
+                     [](const AreaView& a) { return a.HasProblem(); });
 }
 
 std::string BoardView::Summary() const {
   std::string board_text;
-  if (!board_flags.empty()) {
-    board_text = ' ';
-    board_text += Count(static_cast<int>(board_flags.size()), "problem");
-    board_text += " of the whole board (above).";
-  }
+  int board_problems = static_cast<int>(std::count_if(
+      board_flags.begin(), board_flags.end(),
+      [](const AreaFlag& flag) { return !flag.note; }));
+  int board_notes = static_cast<int>(board_flags.size()) - board_problems;
+  if (board_problems > 0)
+    board_text += " " + Count(board_problems, "problem") +
+                  " of the whole board (above).";
+  if (board_notes > 0)
+    board_text += " " + Count(board_notes, "note") + " on the whole board (above).";
   std::string range_text =
       std::to_string(range.first) + " to " + std::to_string(range.last);
   if (areas.empty())
@@ -301,31 +414,24 @@ std::string BoardView::Summary() const {
            board_text;
   std::string line = Count(static_cast<int>(areas.size()), "area") + " (" +
                      range_text + "): " + std::to_string(ToRunCount()) +
-                     " to run, " + Count(CdRomCount(), "CD-ROM area") +
-                     " passed over, ";
+                     " to run";
+  // Areas the run reports and then fails all the same.
+  if (int both = ToRunFlaggedCount(); both > 0)
+    line += " (" + std::to_string(both) + " of them flagged)";
+  line += ", " + Count(CdRomCount(), "CD-ROM area") + " passed over, ";
   int flagged = FlaggedCount();
-  if (flagged == 0) {
+  if (flagged == 0)
     line += "none flagged";
-  } else {
+  else
     line += std::to_string(flagged) + " flagged (" +
-            (flagged == 1 ? "area" : "areas");
-    constexpr int kNamed = 10;
-    int named = 0;
-    for (const AreaView& area : areas) {
-      if (area.cd_rom || area.past_end || area.flags.empty()) continue;
-      if (named == kNamed) {
-        line += " and " + std::to_string(flagged - kNamed) + " more";
-        break;
-      }
-      line += (named == 0 ? " " : ", ") + std::to_string(area.number);
-      ++named;
-    }
-    line += ")";
-  }
+            AreaList(areas, flagged, IsFlagged) + ")";
   int past_end = PastEndCount();
   line += past_end == 0 ? ", none past the end of the database."
                         : ", " + std::to_string(past_end) +
                               " past the end of the database.";
+  if (int noted = NotedCount(); noted > 0)
+    line += " Notes on " + std::to_string(noted) + " (" +
+            AreaList(areas, noted, IsNoted) + "), nothing to mend.";
   return line + board_text;
 }
 
@@ -346,12 +452,17 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
     database.emplace(AreaDatabase::Open(platform, view.configuration.board_root));
     view.record_count = database->RecordCount();
   } catch (const Failure& failure) {
-    std::optional<std::string> host = drives.Resolve(view.database_path);
-    throw BoardError(std::string(failure.what()) +
-                         (host ? " (on this machine " + *host + ")" : "") +
+    // The reason names the host path tried, when there was one.
+    std::string reason = failure.what();
+    std::optional<std::string> host = platform.HostPath(view.database_path);
+    if (host && reason.find(*host) == std::string::npos)
+      reason += " (on this machine " + *host + ")";
+    throw BoardError(reason +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
                      kNoFareaDatMessage);
   }
+  view.database_host_path = platform.HostPath(view.database_path);
+  view.drive_map = DriveMapText(drives, platform.GetEnv("KESTRANO_DRIVES"));
   {
     std::string error;
     std::unique_ptr<ReadOnlyFile> file =
@@ -367,14 +478,21 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
             std::to_string(kAreaNumberMax),
         kNoFareaDatMessage);
   }
-  if (view.range.first <= view.range.last && view.range.first <= 0)
-    throw BoardError("the range starts at area " +
-                         std::to_string(view.range.first) +
-                         ", and only areas from 1 on have records",
+  if (view.range.first <= view.range.last && view.range.first <= 0) {
+    std::optional<std::string> hint = NotANumberHint(words);
+    throw BoardError(hint ? *hint
+                          : "the range starts at area " +
+                                std::to_string(view.range.first) +
+                                ", and only areas from 1 on have records",
                      kNonNumericMessage);
+  }
 
   // What the whole board shares, in the order the run meets it.
   view.board_flags = CheckLineEnds(view.configuration);
+  if (std::optional<std::string> hint = RangeSlipHint(words))
+    view.board_flags.push_back({"range-in-one-word", *hint, true});
+  std::vector<AreaFlag> purge = CheckPurgeLine(view.configuration);
+  view.board_flags.insert(view.board_flags.end(), purge.begin(), purge.end());
   if (view.comspec) {
     std::vector<AreaFlag> comspec = CheckComspec(*view.comspec);
     view.board_flags.insert(view.board_flags.end(), comspec.begin(), comspec.end());

@@ -21,14 +21,21 @@ namespace kestrano {
 
 class Platform;
 
-// Something that would go wrong, for an area or for the whole board.
-// `code` is fixed for scripts ("no-directory"...), `message` says it in
-// words and what to do about it.  A message holds board texts as their
-// bytes (code page 437) and is otherwise ASCII.
+// What the lister has to say of an area or of the whole board.  A problem
+// (the default) is what would make the run fail or do harm: it makes the
+// lister's exit status 1.  A note is shown and changes nothing: the run
+// does the right thing, and the note tells what it will do.  `code` is
+// fixed for scripts ("no-directory"...), `message` says it in words and
+// what to do about it.  A message holds board texts as their bytes (code
+// page 437) and is otherwise ASCII.
 struct AreaFlag {
   std::string code;
   std::string message;
+  bool note = false;
 };
+
+// Whether any of `flags` is a problem.
+bool AnyProblem(const std::vector<AreaFlag>& flags);
 
 // A text field of the record: its bytes before the first NUL, or, when it
 // holds no NUL, all of its bytes.
@@ -59,6 +66,13 @@ struct AreaView {
   std::string second_command_line;
   std::string list_file_argument;
   std::vector<AreaFlag> flags;  // never any for a CD-ROM area
+
+  // Whether the run reports the area ("Creating ..."): it gets into the
+  // area's directory and cuts its list-file name.  A problem may still
+  // fail it afterwards (a command line over the limit).
+  bool Reported() const;
+  bool HasProblem() const { return AnyProblem(flags); }
+  bool HasNote() const;
 };
 
 struct BoardView {
@@ -72,17 +86,27 @@ struct BoardView {
   std::vector<AreaFlag> board_flags;  // for the whole board
   std::vector<AreaView> areas;
 
+  // Where the database was found on this machine, and the drive map in
+  // force, for the header.
+  std::optional<std::string> database_host_path;
+  std::string drive_map;
+
   int CdRomCount() const;
   int PastEndCount() const;
-  // Areas flagged, past the end of the database left out (they are counted
-  // apart).
+  // Areas with a problem, past the end of the database left out (they are
+  // counted apart).
   int FlaggedCount() const;
-  // Areas kestrano would run with nothing flagged.
+  // Areas the run reports ("Creating ..."): as many as it will show.
   int ToRunCount() const;
-  // Whether anything at all is flagged: an area or the board.
-  bool AnythingFlagged() const;
+  // Of those, the ones with a problem all the same.
+  int ToRunFlaggedCount() const;
+  // Areas with a note (and no problem).
+  int NotedCount() const;
+  // Whether there is a problem anywhere: in an area or of the board.  Notes
+  // alone leave the exit status 0.
+  bool AnyProblemAtAll() const;
   // One line: how many areas, how many kestrano would run, how many are
-  // passed over, flagged (which) and past the end.
+  // passed over, flagged (which) and past the end, and which have notes.
   std::string Summary() const;
 };
 

@@ -21,6 +21,7 @@ std::string FlagsJson(const std::vector<AreaFlag>& flags,
   for (size_t i = 0; i < flags.size(); ++i) {
     out += i == 0 ? "\n" : ",\n";
     out += indent + "  {\"code\": " + JsonString(flags[i].code) +
+           ", \"kind\": " + JsonString(flags[i].note ? "note" : "problem") +
            ", \"message\": " + JsonString(flags[i].message) + "}";
   }
   out += flags.empty() ? "]" : "\n" + indent + "]";
@@ -128,6 +129,11 @@ std::string JsonReport(const BoardView& view) {
   out += "  \"comspec\": " +
          (view.comspec ? JsonHostString(*view.comspec) : "null") + ",\n";
   out += "  \"database\": " + JsonString(view.database_path) + ",\n";
+  out += "  \"database_host_path\": " +
+         (view.database_host_path ? JsonHostString(*view.database_host_path)
+                                  : "null") +
+         ",\n";
+  out += "  \"drives\": " + JsonHostString(view.drive_map) + ",\n";
   out += "  \"database_bytes\": " + std::to_string(view.database_bytes) + ",\n";
   out += "  \"records\": " + std::to_string(view.record_count) + ",\n";
   out += "  \"first_area\": " + std::to_string(view.range.first) + ",\n";
@@ -143,7 +149,9 @@ std::string JsonReport(const BoardView& view) {
   out += "    \"areas\": " + std::to_string(view.areas.size()) + ",\n";
   out += "    \"to_run\": " + std::to_string(view.ToRunCount()) + ",\n";
   out += "    \"cd_rom\": " + std::to_string(view.CdRomCount()) + ",\n";
+  out += "    \"to_run_flagged\": " + std::to_string(view.ToRunFlaggedCount()) + ",\n";
   out += "    \"flagged\": " + std::to_string(view.FlaggedCount()) + ",\n";
+  out += "    \"noted\": " + std::to_string(view.NotedCount()) + ",\n";
   out += "    \"past_end\": " + std::to_string(view.PastEndCount()) + ",\n";
   out += "    \"board_flags\": " + std::to_string(view.board_flags.size()) + ",\n";
   out += "    \"text\": " + JsonString(view.Summary()) + "\n";

@@ -3,9 +3,9 @@
 //
 //   kestrano-areas [--json | --wide] n1 [n2] | ALL
 //
-// Exit status: 0 nothing flagged, 1 an area or the whole board flagged, 2
-// the board could not be read (or kestrano would stop before its first
-// area), or the arguments are wrong.  With --json standard output holds one
+// Exit status: 0 no problem (notes alone change nothing), 1 a problem in
+// an area or of the whole board, 2 the board could not be read (or
+// kestrano would stop before its first area), or the arguments are wrong.  With --json standard output holds one
 // JSON object on every one of them.
 #include <cerrno>
 #include <cstdio>
@@ -42,11 +42,14 @@ constexpr char kUsage[] =
     "Shows the file areas that kestrano would visit with the same words, as\n"
     "it reads them from KESTRANO.CFG in the current directory and the board's\n"
     "FAREA.DAT, following the run from area to area, and flags what would go\n"
-    "wrong.  Runs nothing, writes nothing.\n"
-    "  --json  the same as JSON\n"
-    "  --wide  the table at its full width, also on a terminal\n"
-    "Exit status: 0 nothing flagged, 1 an area or the whole board flagged,\n"
-    "2 the board could not be read or the arguments are wrong.\n";
+    "wrong (! problems) and what is worth knowing (- notes).  Runs nothing,\n"
+    "writes nothing.\n"
+    "  --json     the same as JSON\n"
+    "  --wide     the table at its full width, also on a terminal\n"
+    "  --version  the version\n"
+    "Exit status: 0 no problem (notes only: kestrano-areas ALL && kestrano ALL\n"
+    "runs), 1 a problem in an area or of the whole board, 2 the board could\n"
+    "not be read or the arguments are wrong.\n";
 
 // The arguments are wrong: the usage on standard error, and with --json
 // an object that says so on standard output.
@@ -77,6 +80,9 @@ int main(int argc, char** argv) {
                                  std::strcmp(argument, "-h") == 0)) {
       std::fputs(kUsage, stdout);
       return kNothingFlagged;
+    } else if (!options_done && std::strcmp(argument, "--version") == 0) {
+      std::fputs("kestrano-areas " KESTRANO_VERSION "\n", stdout);
+      return kNothingFlagged;
     } else if (!options_done && std::strncmp(argument, "--", 2) == 0) {
       if (wrong.empty()) wrong = std::string("unknown option ") + argument;
     } else {
@@ -93,6 +99,9 @@ int main(int argc, char** argv) {
   // does from all of its arguments.
   std::unique_ptr<kestrano::Platform> platform = kestrano::MakePlatform(
       static_cast<int>(words_argv.size() - 1), words_argv.data());
+  // What was wrong with the drive map, in the lister's own name.
+  for (const std::string& warning : platform->DriveMapWarnings())
+    std::fprintf(stderr, "kestrano-areas: %s\n", warning.c_str());
   std::unique_ptr<kestrano::HostFiles> host = kestrano::MakeHostFiles();
   std::string text = kestrano::CommandLineText(platform->CommandTail());
   if (text.empty()) return WrongArguments(json, "no area words");
@@ -128,5 +137,5 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return kCannotRead;
   }
-  return view.AnythingFlagged() ? kFlagged : kNothingFlagged;
+  return view.AnyProblemAtAll() ? kFlagged : kNothingFlagged;
 }

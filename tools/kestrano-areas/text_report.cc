@@ -1,6 +1,8 @@
 #include "kestrano-areas/text_report.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "kestrano-areas/cp437.h"
@@ -35,6 +37,17 @@ std::string Fit(const Cell& cell, size_t width) {
   if (cell.keep_end)
     return kCut + cell.shown.substr(ByteOfColumn(cell.shown, columns - (width - 1)));
   return cell.shown.substr(0, ByteOfColumn(cell.shown, width - 1)) + kCut;
+}
+
+// Cut in the middle: its start and its end, "…" between.
+std::string FitMiddle(const std::string& text, size_t width) {
+  size_t columns = Columns(text);
+  if (columns <= width) return text;
+  if (width < 3) return Fit({text, false}, width);
+  size_t head = (width - 1) / 2;
+  size_t tail = width - 1 - head;
+  return text.substr(0, ByteOfColumn(text, head)) + kCut +
+         text.substr(ByteOfColumn(text, columns - tail));
 }
 
 // `text` broken at blanks into lines of at most `width` columns, the first
@@ -84,13 +97,38 @@ std::string Setting(const char* label, const std::string& value, size_t width) {
   return Wrap(line, value, 11, width);
 }
 
+// A problem is marked "!", a note "-".
 std::string FlagLines(const std::vector<AreaFlag>& flags, size_t indent,
                       size_t width) {
   std::string out;
   for (const AreaFlag& flag : flags)
-    out += Wrap(std::string(indent, ' ') + "! " + flag.code + ": ",
+    out += Wrap(std::string(indent, ' ') + (flag.note ? "- " : "! ") +
+                    flag.code + ": ",
                 TerminalText(flag.message), indent + 2, width);
   return out;
+}
+
+// Each cell of one column fitted to `width`, kept apart: where cutting
+// makes two different texts read the same ("Programming - …" for two
+// areas), those cells are cut in the middle instead, keeping both ends,
+// and failing that from the other end.
+std::vector<std::string> FitColumn(const std::vector<Cell>& cells, size_t width) {
+  std::vector<std::string> shown(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) shown[i] = Fit(cells[i], width);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::map<std::string, std::set<std::string>> readings;
+    for (size_t i = 0; i < cells.size(); ++i)
+      readings[shown[i]].insert(cells[i].shown);
+    bool changed = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (readings[shown[i]].size() < 2) continue;
+      shown[i] = attempt == 0 ? FitMiddle(cells[i].shown, width)
+                              : Fit({cells[i].shown, !cells[i].keep_end}, width);
+      changed = true;
+    }
+    if (!changed) break;
+  }
+  return shown;
 }
 
 // The narrowest a column is cut to.
@@ -104,8 +142,12 @@ std::string TextReport(const BoardView& view, size_t width) {
   out += Setting("Board", TerminalText(configuration.board_root), width);
   out += Setting("Database", TerminalText(view.database_path) + " (" +
                                  std::to_string(view.record_count) +
-                                 (view.record_count == 1 ? " area)" : " areas)"),
+                                 (view.record_count == 1 ? " area)" : " areas)") +
+                                 (view.database_host_path
+                                      ? ", found at " + HostText(*view.database_host_path)
+                                      : std::string()),
                  width);
+  out += Setting("Drives", HostText(view.drive_map), width);
   out += Setting("Command 1",
                  TerminalText(configuration.first_command) + " <list file>", width);
   out += Setting("Command 2",
@@ -153,10 +195,16 @@ std::string TextReport(const BoardView& view, size_t width) {
       }
     }
 
+    std::vector<std::vector<std::string>> fitted(count);
+    for (size_t i = 0; i < count; ++i) {
+      std::vector<Cell> column;
+      for (const auto& row : rows) column.push_back(row[i]);
+      fitted[i] = FitColumn(column, widths[i]);
+    }
     for (size_t r = 0; r < rows.size(); ++r) {
       std::string line;
       for (size_t i = 0; i < count; ++i) {
-        std::string shown = Fit(rows[r][i], widths[i]);
+        const std::string& shown = fitted[i][r];
         std::string padding(widths[i] - Columns(shown), ' ');
         // The number is right-aligned, the rest left-aligned.
         line += i == 0 ? padding + shown : shown + padding;

@@ -1,0 +1,18 @@
+// What `kestrano --help` says below the usage screen on this system: the
+// files the program reads, the environment, the exit statuses, the dry run
+// and the manual.  One file for each system (help_text-posix.cc,
+// help_text-win32.cc).
+#ifndef KESTRANO_RUN_HELP_TEXT_H_
+#define KESTRANO_RUN_HELP_TEXT_H_
+
+#include <string>
+#include <vector>
+
+namespace kestrano {
+
+// The lines, each shorter than a screen line.
+std::vector<std::string> HelpLines();
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_RUN_HELP_TEXT_H_

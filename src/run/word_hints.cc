@@ -1,0 +1,77 @@
+#include "run/word_hints.h"
+
+#include "base/ascii.h"
+
+namespace kestrano {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsHexDigit(char c) {
+  char upper = AsciiUpper(c);
+  return IsDigit(c) || (upper >= 'A' && upper <= 'F');
+}
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The digits at `at` and after, for a range's ends.
+size_t DigitsFrom(std::string_view word, size_t at) {
+  size_t end = at;
+  while (end < word.size() && IsDigit(word[end])) ++end;
+  return end - at;
+}
+
+}  // namespace
+
+bool BeginsWithNumber(std::string_view word) {
+  size_t at = 0;
+  while (at < word.size() && (word[at] == ' ' || word[at] == '\t' || word[at] == '\n'))
+    ++at;
+  if (at < word.size() && word[at] == '&') {
+    ++at;
+    bool hex = false;
+    if (at < word.size() && AsciiUpper(word[at]) == 'H') {
+      hex = true;
+      ++at;
+    } else if (at < word.size() && AsciiUpper(word[at]) == 'O') {
+      ++at;
+    }
+    if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+    return at < word.size() && (hex ? IsHexDigit(word[at]) : IsOctalDigit(word[at]));
+  }
+  auto skip = [&] {
+    while (at < word.size() && IsSkipped(word[at])) ++at;
+  };
+  if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+  skip();
+  if (at < word.size() && word[at] == '.') ++at;
+  skip();
+  return at < word.size() && IsDigit(word[at]);
+}
+
+std::optional<std::string> NotANumberHint(const ArgWords& words) {
+  const std::string& word = words[0];
+  if (BeginsWithNumber(word)) return std::nullopt;
+  return "\"" + word +
+         "\" is not a number, so it reads as area 0, and areas are numbered"
+         " from 1; kestrano --help shows how to use it";
+}
+
+std::optional<std::string> RangeSlipHint(const ArgWords& words) {
+  const std::string& word = words[0];
+  if (!words[1].empty()) return std::nullopt;
+  size_t first = DigitsFrom(word, 0);
+  if (first == 0) return std::nullopt;
+  size_t joint = word.compare(first, 2, "..") == 0 ? 2 : 1;
+  if (first >= word.size() ||
+      (joint == 1 && word[first] != '-' && word[first] != ','))
+    return std::nullopt;
+  size_t last = DigitsFrom(word, first + joint);
+  if (last == 0 || first + joint + last != word.size()) return std::nullopt;
+  std::string from = word.substr(0, first);
+  std::string to = word.substr(first + joint);
+  return "\"" + word + "\" reads as area " + from +
+         " alone; a range is written as two numbers: kestrano " + from + " " +
+         to;
+}
+
+}  // namespace kestrano
