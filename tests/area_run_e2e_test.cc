@@ -327,7 +327,7 @@ TEST_F(AreaRunTest, OwnInterpreterRunsRealCommandsInTheAreasDirectories) {
   result = RunOwn({"5"});
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(result.err,
-            "kestrano: not deleted, a directory: FILES.BK$\n");
+            "kestrano: area 5: FILES.BK$: a directory, not deleted\n");
   result = RunOwn({"1", "2"});
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
@@ -464,11 +464,12 @@ TEST_F(AreaRunTest, FinishStepChangesBackToTheBoardRoot) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(dir_.Exists("c/AREA1/FILES1.TXT"));
   EXPECT_TRUE(dir_.Exists("c/GONE/KESTRANO.CFG"));
+  // What was not found is the board root, not area 1's list file.
   EXPECT_EQ(AfterBanner(result.out),
-            Report("FILES1.TXT", "1", "One") + "File Not Found - FILES1.TXT\r\n");
+            Report("FILES1.TXT", "1", "One") + "File Not Found - C:\\BBS\r\n");
   EXPECT_EQ(result.err,
-            "kestrano: back to the board root: no such directory: C:\\BBS (" + c_ +
-                "/BBS)\n");
+            "kestrano: back to the board root C:\\BBS (line 1 of KESTRANO.CFG):"
+            " no such directory: C:\\BBS (" + c_ + "/BBS)\n");
 }
 
 TEST_F(AreaRunTest, FinishStepWithAnEmptyBoardRootShowsTheDirectory) {

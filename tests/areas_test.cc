@@ -43,7 +43,8 @@ FlagMap FlagsByArea(const std::string& report, bool wrapped = false) {
     } else if (line.empty()) {
       break;
     } else if (start != std::string::npos && start > 0 &&
-               line.compare(start, 2, "! ") == 0 &&
+               (line.compare(start, 2, "! ") == 0 ||
+                line.compare(start, 2, "- ") == 0) &&
                line.find(": ", start) != std::string::npos) {
       flags[area].push_back(
           line.substr(start + 2, line.find(": ", start) - start - 2));
@@ -58,15 +59,16 @@ FlagMap FlagsByArea(const std::string& report, bool wrapped = false) {
   return flags;
 }
 
-// The codes of the flags of the whole board: the "! " lines above the
-// table.
+// The codes of the flags of the whole board: the "! " (problem) and "- "
+// (note) lines above the table.
 std::vector<std::string> BoardFlagCodes(const std::string& report) {
   std::vector<std::string> codes;
   std::istringstream lines(report);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind("Area  CD-ROM  Name", 0) == 0) break;
-    if (line.rfind("! ", 0) == 0) codes.push_back(line.substr(2, line.find(": ") - 2));
+    if (line.rfind("! ", 0) == 0 || line.rfind("- ", 0) == 0)
+      codes.push_back(line.substr(2, line.find(": ") - 2));
   }
   return codes;
 }
@@ -192,7 +194,7 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
        "File Not Found - KESTRANO.CFG",
        "/BBS: line longer than 32767 bytes"},
       {"no database", {"1"}, "", false, "File Not Found - FAREA.DAT",
-       "/BBS/MWORK/FAREA.DAT)"},
+       "/BBS/MWORK/FAREA.DAT: No such file or directory; check line 1"},
       // A board root that would set the clipboard on some terminals.
       {"an OSC sequence in the board root", {"1"},
        "C:\\BBS\x1b]52;c;QQ==\x07\r\nY\r\nls >\r\nwc -l\r\n", true,
@@ -202,7 +204,8 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
       {"ALL and a number too big", {"ALL", "40000"}, "", true,
        "File Not Found - FAREA.DAT", ""},
       {"not a number", {"ABC"}, "", true,
-       "ERROR - Non Numeric Value entered on command line!", "area 0"},
+       "ERROR - Non Numeric Value entered on command line!",
+       "\"ABC\" is not a number (areas are numbered from 1); kestrano --help"},
       {"area 0 first", {"0", "5"}, "", true,
        "ERROR - Non Numeric Value entered on command line!", ""},
       {"no words", {}, "", true, "usage: kestrano-areas", "no area words"},
@@ -226,6 +229,11 @@ TEST(AreasTest, StopsWhereKestranoWouldStopBeforeItsFirstArea) {
     EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+    // A host path tried is named once.
+    if (size_t at = result.err.find("/MWORK/FAREA.DAT"); at != std::string::npos) {
+      EXPECT_EQ(result.err.find("/MWORK/FAREA.DAT", at + 1), std::string::npos)
+          << result.err;
+    }
 
     // With --json, standard output holds an object that says why.
     std::vector<std::string> words = c.words;
@@ -251,6 +259,30 @@ TEST(AreasTest, HelpGoesToStandardOutput) {
   EXPECT_EQ(result.out.rfind("usage: kestrano-areas [--json | --wide] n1 [n2] | ALL\n", 0), 0u);
 }
 
+// The flags that are notes: the run does the right thing, and they leave
+// the exit status 0.
+bool IsNoteCode(const std::string& code) {
+  return code == "relative-path" || code == "list-file-other-case" ||
+         code == "list-file-like-option" || code == "directory-case-twin" ||
+         code == "database-partial-record" || code == "range-in-one-word";
+}
+
+bool AnyProblemCode(const std::vector<std::string>& codes) {
+  return std::any_of(codes.begin(), codes.end(),
+                     [](const std::string& code) { return !IsNoteCode(code); });
+}
+
+// What the summary counts on a flag board: the areas the run reports
+// ("Creating ..."), the flagged ones (with a problem, past the end left
+// out), those of the flagged that the run still reports, and the areas
+// with notes alone.
+struct FlagCounts {
+  int to_run = 0;
+  int flagged = 0;
+  int to_run_flagged = 0;
+  int noted = 0;
+};
+
 // A board with one area for each thing that can go wrong, and a few that
 // must not be flagged, in an order that takes the run across its two
 // drives and through relative paths.  Returns the flags expected for the
@@ -263,6 +295,7 @@ struct FlagBoard {
   int bytes_area = 0;  // the area whose name holds every kind of byte
   int option_area = 0;  // the area whose list-file name starts with '-'
   int case_area = 0;    // the area whose list file is lower case on disk
+  FlagCounts counts;    // of areas 1 to the last (past the end left out)
 };
 
 RunOptions OnFlagBoard(const TempDir& dir) {
@@ -330,6 +363,7 @@ FlagBoard MakeFlagBoard(const TempDir& dir) {
       {{std::string("\x80\xcd\x01\"\\\x7f\xff", 7), good, "A.LST"}, {}, a},
   };
   FlagBoard board;
+  board.counts = {};
   std::vector<AreaSpec> areas;
   for (const Case& c : cases) areas.push_back(c.area);
   std::string database = MakeDatabase(areas);
@@ -339,6 +373,13 @@ FlagBoard MakeFlagBoard(const TempDir& dir) {
       FillFieldWithoutNul(database, number, *cases[i].without_nul);
     board.expected[number] = cases[i].codes;
     board.runs_in[number] = cases[i].runs_in;
+    bool reported = !cases[i].runs_in.empty() &&
+                    cases[i].without_nul != &kListFileName;
+    bool problem = AnyProblemCode(cases[i].codes);
+    board.counts.to_run += reported;
+    board.counts.flagged += problem;
+    board.counts.to_run_flagged += reported && problem;
+    board.counts.noted += !problem && !cases[i].codes.empty();
     if (cases[i].area.list_file[0] == '-') board.option_area = number;
     if (cases[i].area.list_file == "OTHER.LST") board.case_area = number;
   }
@@ -366,16 +407,18 @@ TEST(AreasTest, FlagsWhatWouldGoWrong) {
   EXPECT_NE(result.out.find("\xc3\x87\xe2\x95\x90\\x01\"\\\\x7F\xc2\xa0"),
             std::string::npos)
       << result.out;
-  // The summary counts each kind of area apart.
-  int flagged = 0;
-  for (const auto& [area, codes] : board.expected) flagged += !codes.empty();
+  // The summary counts each kind of area apart: those to run are those
+  // the run reports, flagged or not.
+  const FlagCounts& n = board.counts;
   std::string summary = std::to_string(board.last) + " areas (1 to " +
                         std::to_string(board.last) + "): " +
-                        std::to_string(board.last - flagged - 1) +
-                        " to run, 1 CD-ROM area passed over, " +
-                        std::to_string(flagged - 1) + " flagged (areas 2, 3,";
+                        std::to_string(n.to_run) + " to run (" +
+                        std::to_string(n.to_run_flagged) +
+                        " of them flagged), 1 CD-ROM area passed over, " +
+                        std::to_string(n.flagged) + " flagged (areas 2, 3,";
   EXPECT_NE(result.out.find(summary), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(", 1 past the end of the database.\n"),
+  EXPECT_NE(result.out.find(", 1 past the end of the database. Notes on " +
+                            std::to_string(n.noted) + " (areas "),
             std::string::npos)
       << result.out;
 }
@@ -406,15 +449,14 @@ TEST(AreasTest, JsonSaysTheSameAndKeepsEveryByte) {
       "for a in d['areas']:\n"
       "    h = a['host_directory']\n"
       "    print(a['number'], '' if h is None else h[len(root):] if h.startswith(root) else h)\n");
-  int flagged = 0;
   std::string runs_in;
-  for (const auto& [area, codes] : board.expected) flagged += !codes.empty();
+  const FlagCounts& n = board.counts;
   for (const auto& [area, where] : board.runs_in)
     runs_in += std::to_string(area) + " " + where + "\n";
   EXPECT_EQ(read, FlagLines(board.expected) + "80cd01225c7fff\n" + "echo " +
                       std::string(45, 's') + " A.LST\nTrue\n" +
-                      std::to_string(flagged - 1) + " 1 1 " +
-                      std::to_string(board.last - flagged - 1) + "\n" +
+                      std::to_string(n.flagged) + " 1 1 " +
+                      std::to_string(n.to_run) + "\n" +
                       "./-e1e touch PWNED\nother.lst\n" + runs_in);
 }
 
@@ -551,12 +593,14 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
     RunOptions options = OnBoard(dir.path());
     for (const auto& [name, value] : c.set) options.set[name] = value;
     RunResult result = RunKestranoAreas({"ALL"}, options);
-    EXPECT_EQ(result.status, c.codes.empty() ? 0 : 1) << result.out << result.err;
+    // A note alone leaves the status 0.
+    EXPECT_EQ(result.status, AnyProblemCode(c.codes) ? 1 : 0)
+        << result.out << result.err;
     EXPECT_EQ(BoardFlagCodes(result.out), c.codes) << result.out;
     EXPECT_EQ(FlagsByArea(result.out), (FlagMap{{1, {}}, {2, {}}})) << result.out;
     EXPECT_NE(result.out.find(c.shown), std::string::npos) << result.out;
     if (!c.codes.empty()) {
-      EXPECT_NE(result.out.find(" of the whole board (above)."), std::string::npos);
+      EXPECT_NE(result.out.find(" the whole board (above)."), std::string::npos);
     }
 
     if (FindProgram("python3").empty()) continue;
@@ -613,7 +657,7 @@ TEST(AreasTest, ReadsAPartialLastRecordAsTheRunDoes) {
   dir.Write("BBS/MWORK/FAREA.DAT", database);
 
   RunResult listed = RunKestranoAreas({"--json", "1", "2"}, OnBoard(dir.path()));
-  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.status, 0) << "a note: the run reads it as the lister does";
   EXPECT_EQ(ReadJsonWithPython(listed.out,
                                "a = d['areas'][1]\n"
                                "print(a['name'], a['path'], a['list_file'],"
@@ -646,6 +690,8 @@ TEST(AreasTest, FitsATerminalOf80Columns) {
     std::string line;
     while (std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      // A warning on standard error is no line of the report.
+      if (line.rfind("kestrano-areas: ", 0) == 0) continue;
       size_t columns = 0;
       for (char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
       widest = std::max(widest, columns);

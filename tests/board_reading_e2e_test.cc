@@ -166,7 +166,9 @@ TEST(BoardReadingTest, CommandLineWordsThatNameNoArea) {
   } cases[] = {
       {{"40000"}, kNoDatabase, out_of_range},  // beyond the area numbers
       {{"1", "40000"}, kNoDatabase, out_of_range},
-      {{"ABC"}, kNonNumeric, "area 0: no such area; areas are numbered from 1"},
+      {{"ABC"}, kNonNumeric,
+       "area 0: \"ABC\" is not a number (areas are numbered from 1);"
+       " kestrano --help shows how to use it"},
       {{"0", "1"}, kNonNumeric, "area 0: no such area; areas are numbered from 1"},
       {{"-7"}, kNonNumeric, "area -7: no such area; areas are numbered from 1"},
   };

@@ -208,7 +208,7 @@ TEST_F(BoardTextTest, MessagesShowTheBoardsControlBytesAsHex) {
        "the list-file name, which is no command\n"},
       {"a file DEL does not find", "DEL",
        {"Del", "C:\\BBS\\FILES\\A", "\x1b[2J\x7f.LST"}, 0,
-       "kestrano: file not found: \\x1B[2J\\x7F.LST\n"},
+       "kestrano: area 1: \\x1B[2J\\x7F.LST: not found, nothing to delete\n"},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.what);

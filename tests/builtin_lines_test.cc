@@ -153,9 +153,9 @@ TEST_F(BuiltinLinesTest, DeleteReportsWhatItCannotDelete) {
   Run("DEL \\BBS");
   EXPECT_EQ(host_.files.count("/c/BBS/FILES/files.bk$"), 0u);
   EXPECT_EQ(reports_, (std::vector<std::string>{
-                          "file not found: FILES.BK$",
+                          "FILES.BK$: not found, nothing to delete",
                           "DEL: required parameter missing",
-                          "not deleted, a directory: \\BBS"}));
+                          "\\BBS: a directory, not deleted"}));
 }
 
 }  // namespace

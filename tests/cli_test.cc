@@ -37,7 +37,16 @@ TEST(CliTest, HelpAndVersionAsTheOnlyWord) {
   RunResult usage = RunKestrano({}, {.working_directory = dir.path()});
   RunResult help = RunKestrano({"--help"}, {.working_directory = dir.path()});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, usage.out);
+  // The usage screen, and below it what the program reads, the
+  // environment, the exit statuses, the dry run and the manual.
+  ASSERT_EQ(help.out.rfind(usage.out, 0), 0u) << help.out;
+  std::string below = help.out.substr(usage.out.size());
+  for (const char* named :
+       {"KESTRANO.CFG in the current directory", "MWORK\\FAREA.DAT",
+        "KESTRANO_DRIVES", "COMSPEC", "NO_COLOR", "Exit status: 0", "1 an area",
+        "2 the run stopped before its first area", "255", "kestrano-areas",
+        "man kestrano"})
+    EXPECT_NE(below.find(named), std::string::npos) << named << "\n" << below;
   EXPECT_EQ(help.err, "");
 
   RunResult version = RunKestrano({"--version"}, {.working_directory = dir.path()});

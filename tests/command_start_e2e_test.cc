@@ -209,12 +209,12 @@ TEST_F(CommandStartTest, MessagesOnStandardErrorComeInOrderWithTheOutput) {
   ASSERT_NE(banner_end, std::string::npos) << result.out;
   EXPECT_EQ(result.out.substr(banner_end + 16),
             "\r\nCreating F1.TXT for File Area # 1 \r\nOne\r\n"
-            "kestrano: file not found: FILES.BK$\n"
+            "kestrano: area 1: FILES.BK$: not found, nothing to delete\n"
             "kestrano: area 2: no such directory: C:\\BBS\\FILES\\A2 (" + c_ +
                 "/BBS/FILES/A2)\n"
             "File Not Found - F1.TXT\r\n"
             "\r\nCreating F3.TXT for File Area # 3 \r\nThree\r\n"
-            "kestrano: file not found: FILES.BK$\n");
+            "kestrano: area 3: FILES.BK$: not found, nothing to delete\n");
 }
 
 }  // namespace

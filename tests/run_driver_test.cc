@@ -206,14 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
                          kNoFarea, false, 2,
                          "the command-line word 40000 is no area number: it "
                          "lies outside -32768 to 32767"},
+        // A word that is no number says so, and where the help is.
         EarlyFailureCase{"NotANumber", "ABC", kConfig, true, kNonNumeric, true,
-                         2, "area 0" + kNoArea},
+                         2, "area 0: \"ABC\" is not a number (areas are"
+                            " numbered from 1); kestrano --help shows how to"
+                            " use it"},
         EarlyFailureCase{"ZeroFirst", "0 5", kConfig, true, kNonNumeric, true, 2,
                          "area 0" + kNoArea},
         EarlyFailureCase{"NegativeFirst", "-3 4", kConfig, true, kNonNumeric,
                          true, 2, "area -3" + kNoArea},
         EarlyFailureCase{"TabOnly", "\t", kConfig, true, kNonNumeric, true, 2,
-                         "area 0" + kNoArea},
+                         "area 0: the command line holds no word (areas are"
+                         " numbered from 1); kestrano --help shows how to use"
+                         " it"},
         // An empty range visits no area and fails none.
         EarlyFailureCase{"ReversedRange", "3 1", kConfig, true, "", true, 0},
         EarlyFailureCase{"SecondWordNotANumber", "2 ABC", kConfig, true, "",
@@ -436,8 +441,10 @@ TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
     const char* tail;
     std::string message;
   };
-  for (const Case& c : {Case{"1", "File Not Found - ONE.LST\n"},
-                        Case{"3 1", kNonNumeric}}) {
+  // What was not found is the board root, after an area as after an
+  // empty range: no list file and no "Non Numeric" message for it.
+  for (const Case& c : {Case{"1", "Area One\nFile Not Found - C:\\BBS\n"},
+                        Case{"3 1", "File Not Found - C:\\BBS\n"}}) {
     SCOPED_TRACE(c.tail);
     platform.commands.clear();
     platform.reports.clear();
@@ -445,7 +452,8 @@ TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
     platform.failing_commands = {"CD C:\\BBS"};
     EXPECT_EQ(Run(c.tail), 1);
     EXPECT_EQ(platform.reports,
-              Lines{"back to the board root: cannot be handed over"});
+              Lines{"back to the board root C:\\BBS (line 1 of KESTRANO.CFG):"
+                    " cannot be handed over"});
     std::string shown = AfterBanner();
     ASSERT_GE(shown.size(), c.message.size());
     EXPECT_EQ(shown.substr(shown.size() - c.message.size()), c.message);

@@ -51,9 +51,10 @@ bool BeginsWithNumber(std::string_view word) {
 std::optional<std::string> NotANumberHint(const ArgWords& words) {
   const std::string& word = words[0];
   if (BeginsWithNumber(word)) return std::nullopt;
-  return "\"" + word +
-         "\" is not a number, so it reads as area 0, and areas are numbered"
-         " from 1; kestrano --help shows how to use it";
+  std::string what = word.empty() ? std::string("the command line holds no word")
+                                  : "\"" + word + "\" is not a number";
+  return what + " (areas are numbered from 1); kestrano --help shows how to"
+                " use it";
 }
 
 std::optional<std::string> RangeSlipHint(const ArgWords& words) {
