@@ -2,6 +2,8 @@
 // a description, and the lines it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,24 @@ TEST(MakeFareaTest, RefusesWhatIsNoAreaAndWritesNothing) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     EXPECT_EQ(dir.Read("FAREA.DAT"), "kept");
+  }
+  // Every bad line is named, in one pass.
+  {
+    TempDir dir;
+    std::string text = "Good | C:\\BBS | G.LST\n";
+    for (const Case& c : cases) text += c.line + "\n";
+    dir.Write("areas.txt", text);
+    RunResult result = RunProgram(MakeFareaBinary(),
+                                  {dir.path() + "/areas.txt", dir.path() + "/FAREA.DAT"});
+    EXPECT_EQ(result.status, 1);
+    int line = 2;
+    for (const Case& c : cases) {
+      std::string said = "line " + std::to_string(line++) + c.said.substr(6);
+      EXPECT_NE(result.err.find(said), std::string::npos) << said << "\n" << result.err;
+    }
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'),
+              static_cast<long>(std::size(cases)));
+    EXPECT_FALSE(dir.Exists("FAREA.DAT"));
   }
   TempDir dir;
   RunResult missing = RunProgram(MakeFareaBinary(),

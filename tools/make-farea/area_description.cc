@@ -43,6 +43,7 @@ void PutText(AreaRecord& record, FieldPlace field, const std::string& text) {
 
 std::vector<AreaDescription> ParseAreaDescriptions(const std::string& text) {
   std::vector<AreaDescription> areas;
+  std::vector<std::string> faults;  // every line that is no area
   size_t start = 0;
   int line_number = 0;
   while (start < text.size()) {
@@ -56,26 +57,31 @@ std::vector<AreaDescription> ParseAreaDescriptions(const std::string& text) {
     if (content.empty() || content[0] == '#') continue;
 
     std::string where = "line " + std::to_string(line_number);
-    std::vector<std::string> fields = SplitFields(line);
-    if (fields.size() < 3 || fields.size() > 4)
-      throw DescriptionError(where + ": " + std::to_string(fields.size()) +
-                             " fields; an area has name | path | list file"
-                             " [| CD-ROM]");
-    AreaDescription area;
-    area.name = fields[0];
-    area.path = fields[1];
-    area.list_file = fields[2];
-    if (fields.size() == 4 && !fields[3].empty()) {
-      if (!SameIgnoringAsciiCase(fields[3], "CD-ROM"))
-        throw DescriptionError(where + ": the fourth field is \"" + fields[3] +
-                               "\"; it can only be CD-ROM");
-      area.cd_rom = true;
+    try {
+      std::vector<std::string> fields = SplitFields(line);
+      if (fields.size() < 3 || fields.size() > 4)
+        throw DescriptionError(where + ": " + std::to_string(fields.size()) +
+                               " fields; an area has name | path | list file"
+                               " [| CD-ROM]");
+      AreaDescription area;
+      area.name = fields[0];
+      area.path = fields[1];
+      area.list_file = fields[2];
+      if (fields.size() == 4 && !fields[3].empty()) {
+        if (!SameIgnoringAsciiCase(fields[3], "CD-ROM"))
+          throw DescriptionError(where + ": the fourth field is \"" + fields[3] +
+                                 "\"; it can only be CD-ROM");
+        area.cd_rom = true;
+      }
+      CheckText(where, "name", area.name, kAreaName);
+      CheckText(where, "path", area.path, kAreaPath);
+      CheckText(where, "list-file name", area.list_file, kListFileName);
+      areas.push_back(area);
+    } catch (const DescriptionError& error) {
+      faults.push_back(error.what());
     }
-    CheckText(where, "name", area.name, kAreaName);
-    CheckText(where, "path", area.path, kAreaPath);
-    CheckText(where, "list-file name", area.list_file, kListFileName);
-    areas.push_back(area);
   }
+  if (!faults.empty()) throw DescriptionError(std::move(faults));
   return areas;
 }
 

@@ -14,6 +14,7 @@
 #define KESTRANO_TOOLS_MAKE_FAREA_AREA_DESCRIPTION_H_
 
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ struct AreaDescription {
   bool cd_rom = false;
 };
 
-// A line that does not describe an area; what() names the line.
+// Lines that do not describe an area: `faults` says what is wrong with
+// each, naming its line; what() is the first.
 class DescriptionError : public std::runtime_error {
  public:
-  explicit DescriptionError(const std::string& what) : std::runtime_error(what) {}
+  explicit DescriptionError(const std::string& what)
+      : std::runtime_error(what), faults{what} {}
+  explicit DescriptionError(std::vector<std::string> all)
+      : std::runtime_error(all.front()), faults(std::move(all)) {}
+  std::vector<std::string> faults;
 };
 
-// The areas of a description, in order.  Throws DescriptionError for a line
-// with the wrong number of fields, an unknown fourth field, a text too long
-// for its field, or a NUL byte in a text.
+// The areas of a description, in order.  Throws DescriptionError, naming
+// every such line, for lines with the wrong number of fields, an unknown
+// fourth field, a text too long for its field, or a NUL byte in a text.
 std::vector<AreaDescription> ParseAreaDescriptions(const std::string& text);
 
 // The 512-byte record of an area: each text followed by NUL in its field,

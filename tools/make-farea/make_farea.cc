@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
   try {
     areas = kestrano::ParseAreaDescriptions(text.str());
   } catch (const kestrano::DescriptionError& error) {
-    std::fprintf(stderr, "make-farea: %s: %s\n", argv[1], error.what());
+    // Every line that is no area, so that one pass mends them all.
+    for (const std::string& fault : error.faults)
+      std::fprintf(stderr, "make-farea: %s: %s\n", argv[1], fault.c_str());
     return 1;
   }
 
