@@ -137,5 +137,39 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
   EXPECT_NE(seen.find("\nS:\\FILES\\NEW\n"), std::string::npos) << seen;
 }
 
+// A drive whose current directory is its root names it as Windows does,
+// "X:\\", with the drive map and without: cmd.exe takes "X:" to mean that
+// directory.
+TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
+  struct Case {
+    const char* what;
+    bool mapped;
+  };
+  for (const Case& c : {Case{"every drive itself", false}, Case{"mapped to roots", true}}) {
+    SCOPED_TRACE(c.what);
+    WineDrive r('R');
+    WineDrive s('S');
+    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe",
+                               r.dir().path() + "/DRIVES.EXE");
+    std::string board = c.mapped ? "C:\\" : "R:\\";
+    std::string area = c.mapped ? "D:\\" : "S:\\";
+    r.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Root", area, "SEEN.LST"}}));
+    r.dir().Write("KESTRANO.CFG", board + "\r\nN\r\nR:\\DRIVES.EXE >\r\ndir /b R: >>\r\n");
+    RunOptions options;
+    options.working_directory = r.dir().path();
+    if (c.mapped) options.set["KESTRANO_DRIVES"] = "C=" + r.Root() + ";D=" + s.Root();
+    RunResult run = RunKestranoExe({"ALL"}, options);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::string seen = s.dir().Read("SEEN.LST");
+    for (const std::string& entry :
+         c.mapped ? std::vector<std::string>{"=C:=R:\\\n", "=D:=S:\\\n"}
+                  : std::vector<std::string>{"=C:=C:\\\n", "=R:=R:\\\n", "=S:=S:\\\n"})
+      EXPECT_NE(seen.find(entry), std::string::npos) << entry << " in\n" << seen;
+    // The command runs in the area's directory, and R: is R's root.
+    EXPECT_NE(seen.find("\nS:\\\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("KESTRANO.CFG"), std::string::npos) << seen;
+  }
+}
+
 }  // namespace
 }  // namespace kestrano
