@@ -58,8 +58,10 @@ class Win32Platform : public DosPlatform {
   std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
                                              std::string* error) override;
   bool IsHostDirectory(const std::string& host_path) override;
-  // Every line but drive changes and CD goes to COMSPEC or cmd.exe.
-  bool InterpreterNamed() override { return true; }
+  // Every line but drive changes, CD and DEL goes to COMSPEC or cmd.exe.
+  // DEL is the program's own, as without COMSPEC on other systems: one
+  // file, never a directory, and no question asked of the user.
+  bool InterpreterNamed() override { return false; }
   // The output so far written; a Ctrl-C noted by now stops the run.
   void BeforeLine() override;
   bool HandOver(const CommandRequest& request, CommandOutcome* outcome,

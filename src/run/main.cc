@@ -16,7 +16,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<kestrano::Platform> platform =
       kestrano::MakePlatform(help || version ? 1 : argc, argv);
   if (version) {
+    // The line ends as the system's other programs end theirs.
+#ifdef _WIN32
+    platform->WriteOutput("kestrano " KESTRANO_VERSION "\r\n");
+#else
     platform->WriteOutput("kestrano " KESTRANO_VERSION "\n");
+#endif
     return kestrano::kExitSuccess;
   }
   std::unique_ptr<kestrano::Console> console = kestrano::MakeConsole(*platform);
