@@ -2,7 +2,10 @@
 // commands, and the same output as the Linux build.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -138,36 +141,60 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
 }
 
 // A drive whose current directory is its root names it as Windows does,
-// "X:\\", with the drive map and without: cmd.exe takes "X:" to mean that
+// "X:\", with the drive map and without: cmd.exe takes "X:" to mean that
 // directory.
 TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
-  struct Case {
-    const char* what;
-    bool mapped;
-  };
-  for (const Case& c : {Case{"every drive itself", false}, Case{"mapped to roots", true}}) {
-    SCOPED_TRACE(c.what);
+  const std::string drives_exe = std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe";
+  {
+    SCOPED_TRACE("mapped to roots");
     WineDrive r('R');
     WineDrive s('S');
-    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe",
-                               r.dir().path() + "/DRIVES.EXE");
-    std::string board = c.mapped ? "C:\\" : "R:\\";
-    std::string area = c.mapped ? "D:\\" : "S:\\";
-    r.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Root", area, "SEEN.LST"}}));
-    r.dir().Write("KESTRANO.CFG", board + "\r\nN\r\nR:\\DRIVES.EXE >\r\ndir /b R: >>\r\n");
+    std::filesystem::copy_file(drives_exe, r.dir().path() + "/DRIVES.EXE");
+    r.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Root", "D:\\", "SEEN.LST"}}));
+    r.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nR:\\DRIVES.EXE >\r\nrem\r\n");
     RunOptions options;
     options.working_directory = r.dir().path();
-    if (c.mapped) options.set["KESTRANO_DRIVES"] = "C=" + r.Root() + ";D=" + s.Root();
+    options.set["KESTRANO_DRIVES"] = "C=" + r.Root() + ";D=" + s.Root();
     RunResult run = RunKestranoExe({"ALL"}, options);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     std::string seen = s.dir().Read("SEEN.LST");
-    for (const std::string& entry :
-         c.mapped ? std::vector<std::string>{"=C:=R:\\\n", "=D:=S:\\\n"}
-                  : std::vector<std::string>{"=C:=C:\\\n", "=R:=R:\\\n", "=S:=S:\\\n"})
-      EXPECT_NE(seen.find(entry), std::string::npos) << entry << " in\n" << seen;
-    // The command runs in the area's directory, and R: is R's root.
+    EXPECT_EQ(seen.rfind("=C:=R:\\\n=D:=S:\\\n", 0), 0u) << seen;
     EXPECT_NE(seen.find("\nS:\\\n"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("KESTRANO.CFG"), std::string::npos) << seen;
+  }
+  {
+    // Every drive itself: wine's own C: (a drive letter a test adds is not
+    // among the drives a running wineserver lists), the board in a folder
+    // of it, the area its root.
+    SCOPED_TRACE("every drive itself");
+    const std::string drive_c = std::string(KESTRANO_WINDOWS_DIR) + "/wineprefix/drive_c";
+    const std::string board = drive_c + "/KBOARD" + std::to_string(getpid());
+    std::filesystem::remove_all(board);
+    std::filesystem::create_directories(board + "/MWORK");
+    const std::string list = "KSEEN" + std::to_string(getpid() % 1000) + ".LST";
+    std::filesystem::copy_file(drives_exe, board + "/DRIVES.EXE");
+    TempDir scratch;
+    scratch.Write("FAREA.DAT", MakeDatabase({{"Root", "C:\\", list}}));
+    std::filesystem::copy_file(scratch.path() + "/FAREA.DAT", board + "/MWORK/FAREA.DAT");
+    const std::string root = "C:\\KBOARD" + std::to_string(getpid());
+    {
+      std::ofstream cfg(board + "/KESTRANO.CFG", std::ios::binary);
+      cfg << root << "\r\nN\r\n" << root << "\\DRIVES.EXE >\r\ndir /b C: >>\r\n";
+    }
+    RunOptions options;
+    options.working_directory = board;
+    options.unset.push_back("KESTRANO_DRIVES");
+    RunResult run = RunKestranoExe({"ALL"}, options);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream in(drive_c + "/" + list, std::ios::binary);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(seen.find("=C:=C:\\\n"), std::string::npos) << seen;
+    // A drive that is not the current one (wine's Z: is its root).
+    EXPECT_NE(seen.find("=Z:=Z:\\\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\nC:\\\n"), std::string::npos) << seen;
+    // What "dir /b C:" lists: drive C's current directory, its root.
+    EXPECT_NE(seen.find("KBOARD" + std::to_string(getpid())), std::string::npos) << seen;
+    std::filesystem::remove(drive_c + "/" + list);
+    std::filesystem::remove_all(board);
   }
 }
 
