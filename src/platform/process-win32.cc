@@ -136,10 +136,17 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr,
                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      environment.data(), directory.c_str(), &startup, &process))
-    return FailLine("command interpreter cannot be started: " + interpreter_text +
-                        " (" + LastError().message() + ")",
+                      environment.data(), directory.c_str(), &startup, &process)) {
+    std::string why = LastError().message();
+    // Windows' words for a directory (an invalid handle, or no access)
+    // would not say what is wrong.
+    DWORD attributes = GetFileAttributesW(interpreter.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      why = "a directory";
+    return FailLine("command interpreter cannot be started: " + interpreter_text + " (" +
+                        why + ")",
                     error);
+  }
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;

@@ -198,5 +198,136 @@ TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
   }
 }
 
+// The purge deletes a file only, by the program itself: a directory of
+// the name is left as it is, and nothing asks a question that standard
+// input, at its end, could never answer.
+TEST(WindowsRunTest, PurgeLeavesADirectoryAloneAndAsksNothing) {
+  WineDrive drive('N');
+  drive.dir().Write("AREA1/FILES.BK$/KEEP.TXT", "kept\r\n");
+  drive.dir().Write("AREA2/FILES.BK$", "backup\r\n");
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Folder", "C:\\AREA1", "ONE.LST"},
+                                                     {"File", "C:\\AREA2", "TWO.LST"}}));
+  drive.dir().Write("KESTRANO.CFG", "C:\\\r\nY\r\nrem\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  options.input = "";  // at its end
+  options.timeout_seconds = 40;
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  ASSERT_FALSE(run.timed_out) << run.out.substr(0, 2000);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "kestrano: not deleted, a directory: FILES.BK$\r\n");
+  EXPECT_EQ(drive.dir().Read("AREA1/FILES.BK$/KEEP.TXT"), "kept\r\n");
+  EXPECT_FALSE(drive.dir().Exists("AREA2/FILES.BK$"));
+}
+
+// A directory cmd.exe cannot start in (too long, a \\?\ path) fails the
+// area before anything runs: cmd.exe would run the command in the Windows
+// directory instead.  Nothing is written anywhere, and the backup list is
+// kept.
+TEST(WindowsRunTest, ACommandStartsInItsAreasDirectoryOrNotAtAll) {
+  WineDrive drive('O');
+  std::string deep;
+  for (int i = 0; i < 5; ++i) deep += "/" + std::string(50, static_cast<char>('a' + i));
+  const std::string windows_deep = [&] {
+    std::string path = deep.substr(1);
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path;
+  }();
+  const std::string windows_dir = std::string(KESTRANO_WINDOWS_DIR) + "/wineprefix/drive_c/windows";
+  struct Case {
+    const char* what;
+    std::string map;       // the area's drive C
+    std::string fault;     // what the message says
+  };
+  const Case cases[] = {
+      {"264 characters", "C=" + drive.Root() + windows_deep, "longer than 258 characters (263)"},
+      // Wine does not enter it at all, Windows may: the area fails either
+      // way (see also CmdDirectoryFault's own test).
+      {"a \\\\?\\ path", "C=\\\\?\\" + drive.Root(), "area 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string base = std::string(c.what)[0] == '2' ? deep : "";
+    drive.dir().Write(base.substr(base.empty() ? 0 : 1) + (base.empty() ? "" : "/") +
+                          "AREA1/FILES.BK$",
+                      "backup\r\n");
+    std::string board = base.empty() ? "" : base.substr(1) + "/";
+    drive.dir().Write(board + "MWORK/FAREA.DAT",
+                      MakeDatabase({{"Deep", "C:\\AREA1", "WROTE.LST"}}));
+    drive.dir().Write(board + "KESTRANO.CFG", "C:\\\r\nY\r\ntype nul >\r\nrem\r\n");
+    RunOptions options;
+    options.working_directory = drive.dir().path() + (board.empty() ? "" : "/" + board);
+    options.set["KESTRANO_DRIVES"] = c.map;
+    RunResult run = RunKestranoExe({"ALL"}, options);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("File Not Found - "), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.fault), std::string::npos) << run.err;
+    EXPECT_TRUE(drive.dir().Exists(board + "AREA1/FILES.BK$"));
+    EXPECT_FALSE(drive.dir().Exists(board + "AREA1/WROTE.LST"));
+    EXPECT_FALSE(std::filesystem::exists(windows_dir + "/WROTE.LST"));
+    std::filesystem::remove(windows_dir + "/WROTE.LST");
+  }
+}
+
+// A board under folders whose names code page 437 cannot hold runs, and
+// the messages name its host paths in full (UTF-8 when redirected).
+TEST(WindowsRunTest, BoardUnderAFolderOutsideCodePage437) {
+  for (const std::string& folder : {std::string("\xC5\x81ukasz"), std::string("\xE6\x9D\xB1\xE4\xBA\xAC")}) {
+    SCOPED_TRACE(folder);
+    WineDrive drive('Y');
+    const std::string dos = folder + "/DOS";
+    drive.dir().Write(dos + "/FILES/NEW.ZIP", "zip");
+    drive.dir().Write(dos + "/BBS/MWORK/FAREA.DAT",
+                      MakeDatabase({{"Files", "C:\\FILES", "FILES.LST"},
+                                    {"Gone", "C:\\GONE", "GONE.LST"}}));
+    drive.dir().Write(dos + "/BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ndir /b >\r\nrem\r\n");
+    RunOptions options;
+    options.working_directory = drive.dir().path() + "/" + dos + "/BBS";
+    options.set["KESTRANO_DRIVES"] = "C=" + drive.Root() + folder + "\\DOS";
+    options.set["LANG"] = "C.UTF-8";
+    RunResult run = RunKestranoExe({"ALL"}, options);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(drive.dir().Read(dos + "/FILES/FILES.LST"), "FILES.LST\r\nNEW.ZIP\r\n");
+    EXPECT_NE(run.err.find("area 2: no such directory: C:\\GONE (" + drive.Root() + folder +
+                           "\\DOS\\GONE)"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// The system's own words for a Win32 error, and Windows' line ends.
+TEST(WindowsRunTest, MessagesInTheSystemsWordsAndLineEnds) {
+  RunResult version = RunKestranoExe({"--version"});
+  EXPECT_EQ(version.out, "kestrano " KESTRANO_VERSION "\r\n");
+
+  WineDrive drive('N');
+  drive.dir().MakeDirectory("AREA1");
+  drive.dir().Write("RUN.BAT", "@echo off\r\n");
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\AREA1", "ONE.LST"}}));
+  drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nrem\r\nrem\r\n");
+  std::filesystem::copy_file(KestranoExe(), drive.dir().path() + "/KESTRANO.EXE");
+  for (const std::string& comspec : {std::string("RUN.BAT"), std::string("AREA1")}) {
+    SCOPED_TRACE(comspec);
+    RunOptions options;
+    options.working_directory = drive.dir().path();
+    options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+    // Wine gives its programs the registry's COMSPEC; cmd.exe sets another.
+    RunResult run = RunProgram(WineBinary(),
+                               {"cmd", "/c", "set COMSPEC=" + drive.Root() + comspec + "& " +
+                                                 drive.Root() + "KESTRANO.EXE ALL"},
+                               UnderWine(options));
+    EXPECT_NE(run.err.find("command interpreter cannot be started: " + drive.Root() + comspec +
+                           " ("),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Unknown error"), std::string::npos) << run.err;
+    if (comspec == "AREA1") {
+      EXPECT_NE(run.err.find(comspec + " (a directory)\r\n"), std::string::npos) << run.err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrano
