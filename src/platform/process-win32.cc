@@ -35,6 +35,13 @@ std::wstring EntryName(std::wstring_view entry) {
 
 }  // namespace
 
+bool Win32Platform::RunCommand(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  bool run = DosPlatform::RunCommand(request, outcome, error);
+  if (!outcome->shown.empty()) outcome->shown = Narrow(WideHost(outcome->shown));
+  return run;
+}
+
 void Win32Platform::BeforeLine() {
   FlushOutput();
   if (ControlCNoted()) StopOnControlC();

@@ -43,6 +43,10 @@ class Win32Platform : public DosPlatform {
   // There is no terminal that takes control sequences: the console is
   // written as cells (Screen).
   void WriteTerminal(std::string_view) override {}
+  // The directory CD alone shows is host text (its names as Windows spells
+  // them); the console prints it as the board's, code page 437.
+  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
+                  std::string* error) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
   void SettleConsole() override {}

@@ -281,7 +281,10 @@ TEST(WindowsRunTest, BoardUnderAFolderOutsideCodePage437) {
     drive.dir().Write(dos + "/FILES/NEW.ZIP", "zip");
     drive.dir().Write(dos + "/BBS/MWORK/FAREA.DAT",
                       MakeDatabase({{"Files", "C:\\FILES", "FILES.LST"},
-                                    {"Gone", "C:\\GONE", "GONE.LST"}}));
+                                    {"Gone", "C:\\GONE", "GONE.LST"},
+                                    {"Apples", "C:\\\x8EPFEL", "APFEL.LST"}}));
+    // The board's own name in code page 437 (0x8E), the folder Windows'.
+    drive.dir().Write(dos + "/\xC3\x84PFEL/IN.TXT", "in");
     drive.dir().Write(dos + "/BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ndir /b >\r\nrem\r\n");
     RunOptions options;
     options.working_directory = drive.dir().path() + "/" + dos + "/BBS";
@@ -290,6 +293,7 @@ TEST(WindowsRunTest, BoardUnderAFolderOutsideCodePage437) {
     RunResult run = RunKestranoExe({"ALL"}, options);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(drive.dir().Read(dos + "/FILES/FILES.LST"), "FILES.LST\r\nNEW.ZIP\r\n");
+    EXPECT_EQ(drive.dir().Read(dos + "/\xC3\x84PFEL/APFEL.LST"), "APFEL.LST\r\nIN.TXT\r\n");
     EXPECT_NE(run.err.find("area 2: no such directory: C:\\GONE (" + drive.Root() + folder +
                            "\\DOS\\GONE)"),
               std::string::npos)
