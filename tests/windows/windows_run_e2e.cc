@@ -151,7 +151,9 @@ TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
     WineDrive s('S');
     std::filesystem::copy_file(drives_exe, r.dir().path() + "/DRIVES.EXE");
     r.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Root", "D:\\", "SEEN.LST"}}));
-    r.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nR:\\DRIVES.EXE >\r\nrem\r\n");
+    s.dir().Write("ON_S.TXT", "");
+    // D is the board's letter for S:\; its =D: entry takes "D:" there.
+    r.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nR:\\DRIVES.EXE >\r\ndir /b D: >>\r\n");
     RunOptions options;
     options.working_directory = r.dir().path();
     options.set["KESTRANO_DRIVES"] = "C=" + r.Root() + ";D=" + s.Root();
@@ -160,6 +162,7 @@ TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
     std::string seen = s.dir().Read("SEEN.LST");
     EXPECT_EQ(seen.rfind("=C:=R:\\\n=D:=S:\\\n", 0), 0u) << seen;
     EXPECT_NE(seen.find("\nS:\\\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("ON_S.TXT"), std::string::npos) << seen;
   }
   {
     // Every drive itself: wine's own C: (a drive letter a test adds is not
