@@ -304,6 +304,38 @@ TEST(WindowsRunTest, BoardUnderAFolderOutsideCodePage437) {
   }
 }
 
+// Without a drive map, from a folder code page 437 cannot name: the
+// configuration is read where the run starts, the board is elsewhere.
+// (Wine's own C:, as a drive a test adds is not among the drives a running
+// wineserver lists.)
+TEST(WindowsRunTest, StartedInAFolderOutsideCodePage437WithoutAMap) {
+  const std::string drive_c = std::string(KESTRANO_WINDOWS_DIR) + "/wineprefix/drive_c";
+  const std::string id = std::to_string(getpid());
+  const std::string start = drive_c + "/users/\xC5\x81ukasz" + id;
+  const std::string board = drive_c + "/KB" + id;
+  std::filesystem::remove_all(start);
+  std::filesystem::remove_all(board);
+  std::filesystem::create_directories(start);
+  std::filesystem::create_directories(board + "/MWORK");
+  std::filesystem::create_directories(board + "/A1");
+  TempDir scratch;
+  scratch.Write("FAREA.DAT", MakeDatabase({{"One", "C:\\KB" + id + "\\A1", "ONE.LST"}}));
+  std::filesystem::copy_file(scratch.path() + "/FAREA.DAT", board + "/MWORK/FAREA.DAT");
+  {
+    std::ofstream cfg(start + "/KESTRANO.CFG", std::ios::binary);
+    cfg << "C:\\KB" << id << "\r\nN\r\ntype nul >\r\nrem\r\n";
+  }
+  RunOptions options;
+  options.working_directory = start;
+  options.unset.push_back("KESTRANO_DRIVES");
+  options.set["LANG"] = "C.UTF-8";
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(std::filesystem::exists(board + "/A1/ONE.LST")) << run.out << run.err;
+  std::filesystem::remove_all(start);
+  std::filesystem::remove_all(board);
+}
+
 // The system's own words for a Win32 error, and Windows' line ends.
 TEST(WindowsRunTest, MessagesInTheSystemsWordsAndLineEnds) {
   RunResult version = RunKestranoExe({"--version"});
