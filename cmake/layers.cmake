@@ -29,6 +29,7 @@ set(KESTRANO_DOS_SOURCES
   src/platform/drive_map.cc
   src/platform/drives.cc
   src/platform/host_path.cc
+  src/platform/host_text.cc
   src/platform/name_lookup.cc
   src/platform/printable_text.cc
   src/platform/sh_command.cc

@@ -33,6 +33,13 @@ class Side {
   virtual ~Side() = default;
   virtual Console& console() = 0;
   virtual void Command(int row, int column, const std::string& text) = 0;
+  // A command that writes where the cursor stands ("\n": next row).
+  virtual void CommandHere(const std::string& text) = 0;
+  // A line the program carries out itself (a drive change, CD).
+  void OwnLine() {
+    console().CommandStarting(false);
+    console().CommandEnded();
+  }
 };
 
 class TerminalSide : public Side {
@@ -46,6 +53,13 @@ class TerminalSide : public Side {
   void Command(int row, int column, const std::string& text) override {
     console_->CommandStarting(true);
     screen_.Feed(CursorTo(row, column) + text);
+    console_->CommandEnded();
+  }
+  void CommandHere(const std::string& text) override {
+    console_->CommandStarting(true);
+    std::string bytes;
+    for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    screen_.Feed(bytes);
     console_->CommandEnded();
   }
   VtermScreen screen_{kRows, kColumns};
@@ -67,6 +81,11 @@ class CellSide : public Side {
   void Command(int row, int column, const std::string& text) override {
     console_->CommandStarting(true);
     screen_.MoveCursor({row, column});
+    screen_.Type(text);
+    console_->CommandEnded();
+  }
+  void CommandHere(const std::string& text) override {
+    console_->CommandStarting(true);
     screen_.Type(text);
     console_->CommandEnded();
   }
@@ -142,6 +161,19 @@ TEST(CellConsoleTest, ShowsTheSameCellsAsTheTerminalConsole) {
          s.console().PrintText("below");
          s.Command(10, 80, "");
          s.console().PrintText("edge");
+       }},
+      {"commands one after the other, the program's own lines between", 3, 1,
+       [](Side& s) {
+         s.console().PrintTextLine("report");
+         s.OwnLine();
+         s.CommandHere("ONE\n");
+         s.CommandHere("TWO\nand more");
+         s.CommandHere("\n");
+         s.console().PrintTextLine("");
+         s.console().PrintTextLine("next");
+         s.CommandHere("last");
+         s.OwnLine();
+         s.OwnLine();
        }},
   };
   for (const Script& script : scripts) {

@@ -46,9 +46,18 @@ void CellConsole::ClearScreen() {
   screen_.MoveCursor({row_, column_});
 }
 
-void CellConsole::CommandStarting(bool) {
+void CellConsole::CommandStarting(bool starts_program) {
   FlushCells();
-  screen_.MoveCursor({row_, std::min(column_, columns_)});
+  // Where the last command left the cursor is where this one goes on; the
+  // lines the program carries out itself leave the cursor alone.  Only
+  // when the console's own output came last does it place the cursor.
+  if (starts_program && take_over_ != TakeOver::kNone) {
+    TakeOverCursor();
+    FlushCells();
+    screen_.MoveCursor({row_, std::min(column_, columns_)});
+  } else if (take_over_ == TakeOver::kNone) {
+    screen_.MoveCursor({row_, std::min(column_, columns_)});
+  }
   if (cursor_hidden_) {
     screen_.ShowCursor(true);
     cursor_hidden_ = false;

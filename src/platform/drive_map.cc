@@ -68,7 +68,10 @@ DriveMap ParseDriveMap(const char* map, std::vector<std::string>* warnings) {
                           "; entries are separated by ';', not ':' (\"" +
                           PrintableText(meant) + "\")");
     std::string directory = entry.substr(2);
-    while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    // A root keeps its separator: "/", and a Windows drive's "X:/", which
+    // without it would name that drive's working directory.
+    size_t root = directory.size() >= 3 && directory[1] == ':' ? 3 : 1;
+    while (directory.size() > root && directory.back() == '/') directory.pop_back();
     if (drives.roots.empty()) drives.first = letter;
     drives.roots[letter] = directory;
   }

@@ -20,7 +20,7 @@ namespace kestrano {
 
 struct DriveMap {
   // Upper-case letters to host directories, with no trailing '/' ("/" for
-  // the host's root).
+  // the host's root, "X:/" for a Windows drive's).
   std::map<char, std::string> roots;
   // The drive that is current when no drive holds the working directory:
   // C when mapped, else the first entry's.

@@ -118,7 +118,8 @@ class Drives {
  private:
   struct Drive {
     std::string host_root;             // host directory, no trailing '/'
-                                       // ("/" for the host's root)
+                                       // ("/" for the host's root, "X:/"
+                                       // for a Windows drive's)
     std::vector<std::string> current;  // current directory, names below root
   };
   explicit Drives(HostFiles& host) : host_(&host) {}

@@ -1,5 +1,5 @@
 // The host's file system through Win32's wide-character calls.  Host paths
-// are code page 437 text with '/' between names (win32_text.h).
+// are UTF-8 with '/' between names (win32_text.h).
 #include <windows.h>
 
 #include "platform/host_files.h"
@@ -18,7 +18,9 @@ class Win32HostFiles : public HostFiles {
                  ? HostKind::kMissing
                  : HostKind::kUnreachable;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return HostKind::kDirectory;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return HostKind::kLink;
+    // A reparse point that is no directory (a symbolic link, a mount of
+    // some other kind) may lead anywhere: it is no plain file.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return HostKind::kOther;
     return HostKind::kFile;
   }
 
@@ -31,7 +33,7 @@ class Win32HostFiles : public HostFiles {
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
-      visit(Narrow(found.cFileName));
+      visit(Utf8(found.cFileName));
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
@@ -53,9 +55,29 @@ class Win32HostFiles : public HostFiles {
     return {};
   }
 
+  // Only a disk file is deleted: the file is opened as it is (a reparse
+  // point itself, never what it leads to) and looked at through the same
+  // handle that deletes it, so nothing put in its place meanwhile is.
   std::error_code Delete(const std::string& path) override {
-    if (!DeleteFileW(WidePath(path).c_str())) return LastError();
-    return {};
+    HANDLE file = CreateFileW(WidePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    std::error_code error;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (GetFileType(file) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) {
+      error = std::make_error_code(std::errc::not_supported);
+    } else if (!SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                           sizeof disposition)) {
+      error = LastError();
+    }
+    CloseHandle(file);
+    return error;
   }
 
   std::optional<std::string> Canonical(const std::string& path) override {
@@ -82,7 +104,7 @@ class Win32HostFiles : public HostFiles {
   // As the Win32 calls get it (WidePath): '\\' between names, a drive's
   // root "X:\\".
   std::string Shown(const std::string& path) const override {
-    return Narrow(WidePath(path));
+    return Utf8(WidePath(path));
   }
 };
 

@@ -7,7 +7,6 @@
 
 #include "platform/command_tail.h"
 #include "platform/drive_map.h"
-#include "platform/printable_text.h"
 #include "platform/win32_environment.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_text.h"
@@ -125,8 +124,19 @@ void Win32Platform::WriteHandle(HANDLE handle, std::string_view bytes) {
 
 void Win32Platform::Report(const std::string& text) {
   FlushOutput();
-  WriteHandle(GetStdHandle(STD_ERROR_HANDLE),
-              "kestrano: " + PrintableText(text) + "\r\n");
+  // A message holds host paths and the system's words (UTF-8) beside the
+  // board's text (code page 437): each shown as the characters it stands
+  // for, through the console, or as UTF-8 to a file or pipe.
+  std::u16string message = MessageUtf16("kestrano: " + text);
+  std::wstring wide(message.begin(), message.end());
+  wide += L"\r\n";
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  if (IsConsole(handle)) {
+    DWORD written;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  WriteHandle(handle, Utf8(wide));
 }
 
 std::optional<ScreenSize> Win32Platform::TerminalSize() {

@@ -3,7 +3,8 @@
 // every other line goes to the interpreter COMSPEC names, or the system's
 // cmd.exe, with /C and the line (cmd_command.h).  Each command gets the
 // current directory of every drive in the hidden "=X:" entries of its
-// environment, as cmd.exe keeps them, and runs in the current drive's.
+// environment, as cmd.exe keeps them, and runs in the current drive's
+// (never anywhere else: see win32_command_directory.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/area_entries.h"
 #include "platform/cmd_command.h"
 #include "platform/line_failure.h"
+#include "platform/win32_command_directory.h"
 #include "platform/win32_environment.h"
 #include "platform/win32_error.h"
 #include "platform/win32_platform.h"
@@ -32,6 +34,13 @@ std::wstring EntryName(std::wstring_view entry) {
 }
 
 }  // namespace
+
+bool Win32Platform::RunCommand(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  bool run = DosPlatform::RunCommand(request, outcome, error);
+  if (!outcome->shown.empty()) outcome->shown = Narrow(WideHost(outcome->shown));
+  return run;
+}
 
 void Win32Platform::BeforeLine() {
   FlushOutput();
@@ -103,21 +112,48 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
                                    CommandOutcome* outcome,
                                    std::string* error) {
   std::wstring interpreter = Interpreter();
+  std::string interpreter_text = Utf8(interpreter);
   CmdCommandLine command =
-      BuildCmdCommandLine(Narrow(interpreter), request.line, request.literal_from);
+      BuildCmdCommandLine(interpreter_text, request.line, request.literal_from);
   if (!command.built) return FailLine(command.refusal, error);
-  std::wstring command_line = Wide(command.text);
-  std::wstring environment = CommandEnvironment(request.area);
+  // The interpreter's name is host text, the line the board's.
+  std::wstring command_line =
+      L"\"" + interpreter + Wide(std::string_view(command.text).substr(1 + interpreter_text.size()));
 
+  // The command starts in the directory the program stands in, named to
+  // it, or not at all: cmd.exe given one it cannot take would run the
+  // command in the Windows directory.
+  std::wstring directory;
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  if (size > 0) {
+    directory.resize(size);
+    size = GetCurrentDirectoryW(size, directory.data());
+    directory.resize(size < directory.size() ? size : 0);
+  }
+  if (directory.empty())
+    return FailLine("not run, the current directory cannot be told (" +
+                        LastError().message() + ")",
+                    error);
+  std::string fault = CmdDirectoryFault(directory);
+  if (!fault.empty()) return FailLine("not run, " + fault + ": " + Utf8(directory), error);
+
+  std::wstring environment = CommandEnvironment(request.area);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr,
                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      environment.data(), nullptr, &startup, &process))
-    return FailLine("command interpreter cannot be started: " +
-                    Narrow(interpreter) + " (" + LastError().message() + ")",
+                      environment.data(), directory.c_str(), &startup, &process)) {
+    std::string why = LastError().message();
+    // Windows' words for a directory (an invalid handle, or no access)
+    // would not say what is wrong.
+    DWORD attributes = GetFileAttributesW(interpreter.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      why = "a directory";
+    return FailLine("command interpreter cannot be started: " + interpreter_text + " (" +
+                        why + ")",
                     error);
+  }
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;

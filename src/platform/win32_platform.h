@@ -43,6 +43,10 @@ class Win32Platform : public DosPlatform {
   // There is no terminal that takes control sequences: the console is
   // written as cells (Screen).
   void WriteTerminal(std::string_view) override {}
+  // The directory CD alone shows is host text (its names as Windows spells
+  // them); the console prints it as the board's, code page 437.
+  bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
+                  std::string* error) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
   void SettleConsole() override {}
@@ -59,8 +63,10 @@ class Win32Platform : public DosPlatform {
   std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
                                              std::string* error) override;
   bool IsHostDirectory(const std::string& host_path) override;
-  // Every line but drive changes and CD goes to COMSPEC or cmd.exe.
-  bool InterpreterNamed() override { return true; }
+  // Every line but drive changes, CD and DEL goes to COMSPEC or cmd.exe.
+  // DEL is the program's own, as without COMSPEC on other systems: one
+  // file, never a directory, and no question asked of the user.
+  bool InterpreterNamed() override { return false; }
   // The output so far written; a Ctrl-C noted by now stops the run.
   void BeforeLine() override;
   bool HandOver(const CommandRequest& request, CommandOutcome* outcome,

@@ -26,9 +26,12 @@ AreaDatabase AreaDatabase::Open(Platform& platform,
     std::string where = path;
     if (std::optional<std::string> host_path = platform.HostPath(path)) {
       where += ", host path " + *host_path;
+#ifndef _WIN32
+      // On Windows every drive is itself without the map.
       std::optional<std::string> map = platform.GetEnv("KESTRANO_DRIVES");
       if (!map || map->empty())
         where += " (KESTRANO_DRIVES is not set, so drive C is /)";
+#endif
     }
     throw Failure("cannot open the area database " + where + ": " + error);
   }

@@ -55,6 +55,6 @@ std::string LineExitingWith(int status) { return "exit " + std::to_string(status
 
 bool HostNamesAreCaseBlind() { return true; }
 
-bool DeleteIsTheProgramsOwn() { return false; }
+bool DeleteIsTheProgramsOwn() { return true; }
 
 }  // namespace kestrano

@@ -63,7 +63,7 @@ std::string LineExitingWith(int status);
 bool HostNamesAreCaseBlind();
 
 // Whether DEL is carried out by the program itself (its own interpreter
-// on POSIX), not by the interpreter (cmd.exe on Windows).
+// on POSIX, and always on Windows), not by the interpreter.
 bool DeleteIsTheProgramsOwn();
 
 }  // namespace kestrano

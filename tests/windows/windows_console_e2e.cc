@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/board.h"
 #include "support/demo_board.h"
+#include "support/pty_run.h"
 #include "support/vterm_screen.h"
 #include "windows/tmux_pane.h"
 #include "windows/wine_run.h"
@@ -103,6 +106,130 @@ TEST(WindowsConsoleTest, DemoBoardShowsTheSameCellsAsOnLinux) {
       EXPECT_EQ(std::max(shown.background, 0), std::max(expected.background, 0))
           << "row " << row << ", column " << column;
     }
+  }
+}
+
+// The console of a run as console_readback.exe read it back from the
+// screen buffer once the run had ended.
+struct ReadBack {
+  int status = -1;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  std::vector<std::string> rows;        // UTF-8, trailing blanks dropped
+  std::vector<std::string> attributes;  // two hex digits a cell
+};
+
+ReadBack ParseReadBack(const std::string& text) {
+  ReadBack read;
+  std::istringstream in(text);
+  std::string word;
+  in >> word >> read.status >> word >> read.cursor_row >> read.cursor_column;
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  size_t half = lines.size() / 2;
+  read.rows.assign(lines.begin(), lines.begin() + static_cast<long>(half));
+  read.attributes.assign(lines.begin() + static_cast<long>(half), lines.end());
+  return read;
+}
+
+// Runs kestrano.exe with `args` on the board of `drive` (drive C, the
+// directory the run starts in) through console_readback.exe, in a pane
+// of the screen's size, and gives what the console held at the end.
+ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
+  std::filesystem::copy_file(KestranoExe(), drive.dir().path() + "/KESTRANO.EXE");
+  RunOptions options = UnderWine();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  options.unset.push_back("COMSPEC");
+  std::string command = "cd " + Quoted(drive.dir().path()) + " && env" + EnvWords(options) +
+                        " " + Quoted(WineBinary()) + " " +
+                        Quoted(std::string(KESTRANO_WINDOWS_DIR) +
+                               "/tests/wine/console_readback.exe") +
+                        " " + Quoted(drive.Root() + "SCREEN.TXT") + " " +
+                        Quoted(drive.Root() + "KESTRANO.EXE") + " " + args +
+                        "; exec sleep 600";
+  TmuxPane pane(command, kRows, kColumns);
+  double until = MonotonicSeconds() + 120;
+  while (!drive.dir().Exists("SCREEN.TXT") && MonotonicSeconds() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Written in one piece, but give the writer its moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (!drive.dir().Exists("SCREEN.TXT")) {
+    ADD_FAILURE() << "no read-back: " << pane.Capture(false);
+    return {};
+  }
+  return ParseReadBack(drive.dir().Read("SCREEN.TXT"));
+}
+
+// Three areas whose commands print: the Windows console keeps every line
+// the commands wrote, and Kestrano's next output follows them, cell for
+// cell as the Linux build on a terminal; at the end the cursor stands
+// where the prompt then goes.
+TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
+  struct Case {
+    const char* what;
+    const char* linux_commands;
+    const char* windows_commands;
+  };
+  const Case cases[] = {
+      {"one line each", "echo ONE\r\necho TWO\r\n", "echo ONE\r\necho TWO\r\n"},
+      {"several lines", "printf '%s\\n' A B\r\necho TWO\r\n",
+       "echo A& echo B& echo\r\necho TWO\r\n"},
+      {"no line end", "printf %s\r\nprintf %s\r\n",
+       "..\\PRINTTXT.EXE\r\n..\\PRINTTXT.EXE\r\n"},
+  };
+  const std::vector<AreaSpec> areas = {{"One", "C:\\A1", "ONE.LST"},
+                                       {"Two", "C:\\A2", "TWO.LST"},
+                                       {"Three", "C:\\A3", "UTILS.LST"}};
+  char letter = 'T';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir linux_board;
+    for (const char* directory : {"A1", "A2", "A3"}) linux_board.MakeDirectory(directory);
+    linux_board.Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+    linux_board.Write("KESTRANO.CFG", std::string("C:\\\r\nN\r\n") + c.linux_commands);
+    VtermScreen linux_screen(kRows, kColumns);
+    PtyRunOptions on_linux;
+    on_linux.working_directory = linux_board.path();
+    on_linux.set["KESTRANO_DRIVES"] = "C=" + linux_board.path();
+    on_linux.unset.push_back("COMSPEC");
+    PtyRunResult linux_run = RunKestranoInPty(linux_screen, {"1", "3"}, on_linux);
+    ASSERT_EQ(linux_run.status, 0);
+
+    WineDrive drive(letter++);
+    for (const char* directory : {"A1", "A2", "A3"}) drive.dir().MakeDirectory(directory);
+    drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+    drive.dir().Write("KESTRANO.CFG", std::string("C:\\\r\nN\r\n") + c.windows_commands);
+    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_text.exe",
+                               drive.dir().path() + "/PRINTTXT.EXE");
+    ReadBack windows = RunOnWineConsole(drive, "1 3");
+    ASSERT_EQ(windows.status, 0);
+    ASSERT_EQ(windows.rows.size(), static_cast<size_t>(kRows));
+    ASSERT_EQ(windows.attributes.size(), static_cast<size_t>(kRows));
+
+    std::string linux_rows, windows_rows;
+    for (int row = 1; row <= kRows; ++row) {
+      linux_rows += linux_screen.RowText(row) + "\n";
+      windows_rows += windows.rows[static_cast<size_t>(row - 1)] + "\n";
+    }
+    ASSERT_NE(linux_screen.RowText(13), "") << linux_rows;
+    EXPECT_EQ(windows_rows, linux_rows);
+    std::string colours_differ;
+    for (int row = 1; row <= kRows; ++row) {
+      const std::string& attributes = windows.attributes[static_cast<size_t>(row - 1)];
+      for (int column = 1; column <= kColumns; ++column) {
+        VtermCell expected = linux_screen.Cell(row, column);
+        if (expected.text.empty() || expected.text == " ") continue;
+        int shown = std::stoi(attributes.substr(static_cast<size_t>(column - 1) * 2, 1), nullptr, 16);
+        int expected_foreground = expected.foreground < 0 ? AnsiColourOf(7) : expected.foreground;
+        if (AnsiColourOf(shown) != expected_foreground)
+          colours_differ += " " + std::to_string(row) + "," + std::to_string(column);
+      }
+    }
+    EXPECT_EQ(colours_differ, "") << "cells in another colour (row,column)";
+    EXPECT_EQ(windows.cursor_row, linux_screen.CursorRow());
+    EXPECT_EQ(windows.cursor_column, linux_screen.CursorColumn());
   }
 }
 
