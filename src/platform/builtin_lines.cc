@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/line_failure.h"
 #include "platform/name_lookup.h"
+#include "platform/printable_text.h"
 
 namespace kestrano {
 namespace {
@@ -46,8 +47,9 @@ bool BuiltinLines::ChangeDrive(char letter, std::string* error) {
   if (!FollowDrives(&reason)) {
     std::string directory = drives_.CurrentDirectoryText();
     drives_.set_position(before);
-    return FailLine(
-        "cannot enter directory: " + directory + " (" + reason + ")", error);
+    return FailLine("cannot enter directory: " + BoardText(directory) + " (" +
+                        reason + ")",
+                    error);
   }
   return true;
 }
@@ -67,14 +69,15 @@ bool BuiltinLines::ChangeDirectory(const std::string& path, std::string* error) 
               : drives_.ChangeDirectory(path);
   if (!changed) {
     if (HasDrivePrefix(path) && !drives_.Exists(path[0]))
-      return FailLine("no such drive: " + path.substr(0, 2), error);
+      return FailLine("no such drive: " + BoardText(path.substr(0, 2)), error);
     return FailLine(WhyNotEntered(path), error);
   }
   std::string reason;
   if (!FollowDrives(&reason)) {
     drives_ = *before;
-    return FailLine("cannot enter directory: " + path + " (" + reason + ")",
-                    error);
+    return FailLine(
+        "cannot enter directory: " + BoardText(path) + " (" + reason + ")",
+        error);
   }
   return true;
 }
@@ -109,9 +112,9 @@ bool BuiltinLines::FollowDrives(std::string* reason) {
 
 std::string BuiltinLines::WhyNotEntered(const std::string& dos_path) {
   std::optional<std::string> host_path = drives_.AbsoluteHostPath(dos_path);
-  if (!host_path) return "no such directory: " + dos_path;
+  if (!host_path) return "no such directory: " + BoardText(dos_path);
   std::error_code why = drives_.CheckDirectory(*host_path);
-  std::string where = dos_path + " (" + host_.Shown(*host_path);
+  std::string where = BoardText(dos_path) + " (" + host_.Shown(*host_path);
   if (why == std::errc::no_such_file_or_directory)
     return "no such directory: " + where + ")";
   if (why == std::errc::not_a_directory) return "not a directory: " + where + ")";
@@ -122,6 +125,13 @@ std::string BuiltinLines::WhyNotEntered(const std::string& dos_path) {
 void BuiltinLines::Delete(const std::string& name, const Report& report) {
   if (name.empty()) {
     report("DEL: required parameter missing");
+    return;
+  }
+  // A path that ends in "." or ".." names a directory, whatever entry the
+  // names before it lead to (a link among them): DEL never removes it.
+  std::string_view last = LastDosName(name);
+  if (last == "." || last == "..") {
+    report("not deleted, a directory: " + BoardText(name));
     return;
   }
   bool bare = IsBareName(name);
@@ -138,15 +148,15 @@ void BuiltinLines::Delete(const std::string& name, const Report& report) {
     }
   }
   if (kind == HostKind::kMissing || kind == HostKind::kUnreachable) {
-    report("file not found: " + name);
+    report("file not found: " + BoardText(name));
     return;
   }
   if (kind == HostKind::kDirectory) {
-    report("not deleted, a directory: " + name);
+    report("not deleted, a directory: " + BoardText(name));
   } else if (kind != HostKind::kFile && kind != HostKind::kLink) {
-    report("not deleted, not a file: " + name);
+    report("not deleted, not a file: " + BoardText(name));
   } else if (std::error_code error = host_.Delete(*host_path)) {
-    report("not deleted: " + name + " (" + error.message() + ")");
+    report("not deleted: " + BoardText(name) + " (" + error.message() + ")");
   }
 }
 
