@@ -505,8 +505,8 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
       {"a .BAT program", "MAKELIST.BAT", "ls", {}, {"first-command-dos"}},
       {"an absolute path that is not there", "/nonexistent/lister >", "ls", {},
        {"first-command-not-found"}},
-      {"empty commands", "", " \t", {},
-       {"first-command-empty", "second-command-empty"}},
+      // An empty command is no command: nothing is run for it.
+      {"empty commands", "", " \t", {}, {}},
       {"no PATH", "ls >", "wc", {{"PATH", ""}}, {}},
       {"a PATH without the program", "ls >", "wc", {{"PATH", "/nonexistent"}},
        {"first-command-not-found", "second-command-not-found"}},

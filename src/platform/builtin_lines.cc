@@ -47,6 +47,7 @@ bool BuiltinLines::ChangeDrive(char letter, std::string* error) {
   if (!FollowDrives(&reason)) {
     std::string directory = drives_.CurrentDirectoryText();
     drives_.set_position(before);
+    if (!outside_.empty()) return FailLine(LeadsOutside(directory), error);
     return FailLine("cannot enter directory: " + BoardText(directory) + " (" +
                         reason + ")",
                     error);
@@ -61,13 +62,26 @@ bool BuiltinLines::ChangeDirectory(const std::string& path, std::string* error) 
   bool current = drives_.DriveOf(path) == drives_.CurrentDrive();
   std::optional<Drives> before;
   if (!current) before = drives_;
+  outside_.clear();
   bool changed =
       current ? drives_.ChangeDirectory(
                     path, [this](const std::string& host_directory) {
                       return Enter(host_directory);
                     })
-              : drives_.ChangeDirectory(path);
+              : drives_.ChangeDirectory(
+                    path, [this](const std::string& host_directory) {
+                      if (std::error_code why = drives_.CheckDirectory(host_directory))
+                        return why;
+                      // Only looked at, not entered: resolved by name.
+                      if (drives_.Confined() &&
+                          !InsideDrives(host_directory,
+                                        host_.Canonical(host_directory)))
+                        return std::make_error_code(
+                            std::errc::operation_not_permitted);
+                      return std::error_code();
+                    });
   if (!changed) {
+    if (!outside_.empty()) return FailLine(LeadsOutside(path), error);
     if (HasDrivePrefix(path) && !drives_.Exists(path[0]))
       return FailLine("no such drive: " + BoardText(path.substr(0, 2)), error);
     return FailLine(WhyNotEntered(path), error);
@@ -75,6 +89,7 @@ bool BuiltinLines::ChangeDirectory(const std::string& path, std::string* error) 
   std::string reason;
   if (!FollowDrives(&reason)) {
     drives_ = *before;
+    if (!outside_.empty()) return FailLine(LeadsOutside(path), error);
     return FailLine(
         "cannot enter directory: " + BoardText(path) + " (" + reason + ")",
         error);
@@ -94,10 +109,47 @@ bool BuiltinLines::ShowDirectory(char letter, CommandOutcome* outcome,
 }
 
 std::error_code BuiltinLines::Enter(const std::string& host_directory) {
+  // With a drive map, a directory is entered only when it lies in one of
+  // the drives once its symbolic links are resolved: a link in the board
+  // cannot take an area's commands elsewhere.  The process looks from
+  // inside, in one question, and goes back when it is outside.
+  bool confined = drives_.Confined();
+  if (confined && where_.empty() && !start_) start_ = host_.WorkingDirectory();
   if (std::error_code error = host_.Enter(host_directory)) return error;
+  if (confined &&
+      !InsideDrives(host_directory, host_.ResolvedWorkingDirectory())) {
+    (void)host_.Enter(where_.empty() ? start_.value_or(".") : where_);
+    return std::make_error_code(std::errc::operation_not_permitted);
+  }
   where_ = host_directory;
   if (entered_) entered_(host_directory);
   return {};
+}
+
+bool BuiltinLines::InsideDrives(const std::string& host_directory,
+                                const std::optional<std::string>& resolved) {
+  outside_.clear();
+  // What cannot be resolved (removed meanwhile) is not refused here.
+  if (!resolved || drives_.Holds(*resolved)) return true;
+  // The first link on the way is the one that leads out.
+  for (size_t end = 1; end <= host_directory.size(); ++end) {
+    if (end < host_directory.size() && host_directory[end] != '/') continue;
+    std::string prefix = host_directory.substr(0, end);
+    if (host_.KindOf(prefix) != HostKind::kLink) continue;
+    std::optional<std::string> target = host_.Canonical(prefix);
+    if (!target || drives_.Holds(*target)) continue;
+    outside_ = "the link " + host_.Shown(prefix) + " leads to " +
+               host_.Shown(*target);
+    return false;
+  }
+  outside_ = host_.Shown(host_directory) + " is " + host_.Shown(*resolved);
+  return false;
+}
+
+std::string BuiltinLines::LeadsOutside(const std::string& named) {
+  return BoardText(named) + " lies outside the mapped drives: " + outside_ +
+         "; not entered (map that directory as a drive in KESTRANO_DRIVES if"
+         " it is meant)";
 }
 
 bool BuiltinLines::FollowDrives(std::string* reason) {

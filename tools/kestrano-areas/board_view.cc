@@ -11,6 +11,7 @@
 #include "platform/dos_line.h"
 #include "platform/dos_path.h"
 #include "platform/name_lookup.h"
+#include "platform/plain_name.h"
 #include "platform/platform.h"
 #include "platform/sh_command.h"
 #include "run/area_database.h"
@@ -135,6 +136,23 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
              "; add the drive to KESTRANO_DRIVES");
     return false;
   }
+  // With a drive map, the run enters only a directory that lies in one of
+  // the drives once its links are resolved.
+  if (drives.Confined()) {
+    std::string host = HostDirectory(drives);
+    std::optional<std::string> resolved = drives.host().Canonical(host);
+    if (resolved && !drives.Holds(*resolved)) {
+      area.directory = false;
+      area.host_directory = *resolved;
+      Flag(area, "outside-drives",
+           "the directory " + host + " leads to " + *resolved +
+               ", outside every drive of KESTRANO_DRIVES (a symbolic link on"
+               " the way); " + kSkips +
+               "; map that directory as a drive in KESTRANO_DRIVES if it is"
+               " meant, else remove the link");
+      return false;
+    }
+  }
   // A path that names a drive runs only on that drive.
   char named = NamedDrive(path);
   if (named != 0 && named != drives.CurrentDrive()) {
@@ -230,13 +248,27 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
          " leads to depends on where the areas before it left kestrano, so a"
          " run of other areas can take it elsewhere; give the full path");
   if (!EnterArea(drives, path, board.record_count, area)) return area;
+  // Where the commands really run: the directory with its links resolved.
   area.host_directory = HostDirectory(drives);
+  if (std::optional<std::string> resolved =
+          drives.host().Canonical(*area.host_directory))
+    area.host_directory = *resolved;
 
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
          "the list-file field holds no NUL byte; kestrano changes into the"
          " directory, then fails the area before its commands; the record is"
          " damaged: correct it in the board's setup");
+    return area;
+  }
+  if (std::string why = WhyNotPlainName(area.list_file.text,
+                                        board.windows_names);
+      !why.empty()) {
+    Flag(area, "list-file-not-plain",
+         why + "; kestrano changes into the directory, then fails the area"
+               " before its commands (a list file elsewhere would have them"
+               " write and delete outside the area); give the area a plain"
+               " list-file name in the board's setup");
     return area;
   }
   const Configuration& configuration = board.configuration;
@@ -338,6 +370,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
                      kNoConfigMessage);
   }
   view.purge = PurgeIsOn(view.configuration);
+  view.windows_names = platform.WindowsNames();
   view.comspec = platform.GetEnv("COMSPEC");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
 
