@@ -118,9 +118,8 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
     return difference / kAreas;
   };
   // The record, the directory (and where it lies), the report in one
-  // write, the two commands
-  // with one look each at the list file (there as written), and the
-  // deletion with one look at the file.
+  // write, the two commands with one look each at the list file (there as
+  // written), and the deletion with one look at the file.
   EXPECT_EQ(per_area({"pread64", "pread", "read"}), 1);
   EXPECT_EQ(per_area({"chdir"}), 1);
   // With a drive map, one look from inside the directory that it lies in a
