@@ -23,8 +23,10 @@ std::unique_ptr<Console> MakeConsole(Platform& platform) {
   bool dumb = term && *term == "dumb";
   if (platform.OutputIsTerminal() && !dumb)
     return std::make_unique<TerminalConsole>(platform, colour);
+  // A dumb terminal still shows glyphs: no board byte reaches it raw.
   return std::make_unique<RedirectedConsole>(
-      platform, platform.HasControllingTerminal() && !dumb, colour);
+      platform, platform.HasControllingTerminal() && !dumb, colour,
+      platform.OutputIsTerminal() && dumb);
 }
 
 }  // namespace kestrano
