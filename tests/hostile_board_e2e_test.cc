@@ -198,6 +198,11 @@ TEST_F(HostileBoardTest, BoardRootThroughALinkOutOfTheDrivesIsNotEntered) {
   EXPECT_NE(run.err.find("back to the board root: C:\\ROOT lies outside the mapped drives"),
             std::string::npos)
       << run.err;
+  if (!HaveKestranoAreas()) return;
+  RunResult areas = RunKestranoAreas({"ALL"}, Options());
+  EXPECT_EQ(areas.status, 1);
+  EXPECT_NE(areas.out.find("! board-root-outside-drives: the board root"), std::string::npos)
+      << areas.out;
 }
 
 TEST_F(HostileBoardTest, MessagesShowNoC1ControlWhateverTheLocale) {

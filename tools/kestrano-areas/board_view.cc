@@ -418,6 +418,21 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   }
   std::vector<AreaFlag> length = CheckDatabaseLength(view.database_bytes);
   view.board_flags.insert(view.board_flags.end(), length.begin(), length.end());
+  // The finish step goes back to the board root, which with a drive map
+  // must lie in a drive once its links are resolved.
+  if (drives.Confined()) {
+    std::optional<std::string> host = drives.Resolve(view.configuration.board_root);
+    std::optional<std::string> resolved =
+        host ? drives.host().Canonical(*host) : std::nullopt;
+    if (resolved && !drives.Holds(*resolved))
+      view.board_flags.push_back(
+          {"board-root-outside-drives",
+           "the board root (line 1 of KESTRANO.CFG) leads to " + *resolved +
+               ", outside every drive of KESTRANO_DRIVES (a symbolic link on"
+               " the way): kestrano cannot go back there at the end of the"
+               " run; map that directory as a drive, or give the board root"
+               " its real place"});
+  }
 
   // A wider counter than kestrano's 16 bits, so area 32767 ends the loop.
   AreaRecord record{};
