@@ -38,8 +38,8 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
     std::string_view tail = line.substr(head_end);
     // Nothing before the tail, or the tail glued to the sysop's last word:
     // no keyword of the program's own.
-    if (head.empty() ||
-        (!tail.empty() && !IsBlank(line[head_end - 1])))
+    if (head.empty() || (!tail.empty() && !IsBlank(line[head_end - 1]) &&
+                         !IsBlank(tail.front())))
       return parsed;
     for (std::string_view keyword :
          {std::string_view("CHDIR"), std::string_view("CD"),
