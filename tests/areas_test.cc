@@ -320,6 +320,11 @@ FlagBoard MakeFlagBoard(const TempDir& dir) {
       {{"Blank before D", " D:\\FILES", "A.LST"}, {}, "/D/FILES"},
       {{"Other case", good, "OTHER.LST"}, {"list-file-other-case"}, a},
       {{"Option", good, "-e1e touch PWNED"}, {"list-file-like-option"}, a},
+      // A list-file name that is no plain name fails the area.
+      {{"List path", good, "..\\OTHER.TXT"}, {"list-file-not-plain"}, a},
+      {{"List absolute", good, "/etc/passwd"}, {"list-file-not-plain"}, a},
+      {{"List empty", good, ""}, {"list-file-not-plain"}, a},
+      {{"List dots", good, ".."}, {"list-file-not-plain"}, a},
       {{"118 and 124", good, std::string(73, 'L')}, {}, a},
       {{"119 and 125", good, std::string(74, 'L')}, {"second-command-too-long"}, a},
       {{"124 and 130", good, std::string(79, 'L')}, {"second-command-too-long"}, a},

@@ -277,10 +277,13 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   area.second_command_line =
       AreaCommandLine(configuration.second_command, area.list_file.text);
   CheckListFile(drives.host(), area, board.comspec.has_value());
-  CheckCommandLine(area, area.first_command_line, "first",
-                   "runs neither command for this area");
-  CheckCommandLine(area, area.second_command_line, "second",
-                   "runs only the first command for this area");
+  // An empty command is no command: no line of it is handed over.
+  if (!NamesNoCommand(configuration.first_command))
+    CheckCommandLine(area, area.first_command_line, "first",
+                     "runs neither command for this area");
+  if (!NamesNoCommand(configuration.second_command))
+    CheckCommandLine(area, area.second_command_line, "second",
+                     "runs only the first command for this area");
   return area;
 }
 
