@@ -31,6 +31,7 @@ set(KESTRANO_DOS_SOURCES
   src/platform/host_path.cc
   src/platform/host_text.cc
   src/platform/name_lookup.cc
+  src/platform/plain_name.cc
   src/platform/printable_text.cc
   src/platform/sh_command.cc
   src/platform/terminal_restore_sequence.cc)

@@ -7,7 +7,7 @@
 //
 // Checks: nothing is created; DEL removes at most one entry per line, never
 // a directory, and only one whose name matches the last name of the line
-// (case-blind); a failed change moves nothing; after each line the process
+// (case-blind), never one for a line whose last name is "." or ".."; a failed change moves nothing; after each line the process
 // works in the current drive's current directory.
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include "base/ascii.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_line.h"
+#include "platform/dos_path.h"
 #include "platform/platform.h"
 #include "platform/sh_command.h"
 
@@ -123,6 +124,9 @@ std::string CurrentDirectory(Platform& platform) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
+  // The lines move the process: each input starts and ends where the
+  // fuzzer was started.
+  RememberStart();
   if (tree.empty()) MakeTree();
   const std::map<std::string, char> before = Snapshot();
   Check(chdir((tree + "/c/BBS").c_str()) == 0, "chdir");
@@ -130,11 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char name[] = "kestrano";
   char* argv[] = {name, nullptr};
   // Reports of what went wrong go to standard error; keep them out of the
-  // fuzzer's own output for the time of the lines.
-  int saved_error = dup(STDERR_FILENO);
-  int null = open("/dev/null", O_WRONLY);
-  dup2(null, STDERR_FILENO);
-  close(null);
+  // fuzzer's own output for the time of the lines (a finding puts it back).
+  QuietStandardError();
   {
     std::unique_ptr<Platform> made = MakePlatform(1, argv);
     Platform& platform = *made;
@@ -178,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++removed;
       }
       Check(removed <= 1, "DEL removed more than one file");
+      if (parsed.action == LineAction::kDelete) {
+        std::string_view last = LastDosName(parsed.argument);
+        Check(removed == 0 || (last != "." && last != ".."),
+              "DEL removed an entry for a path ending in . or ..");
+      }
       for (const auto& entry : now)
         Check(until_now.count(entry.first) != 0, "a line created a file");
       if (!done) {
@@ -193,9 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  dup2(saved_error, STDERR_FILENO);
-  close(saved_error);
+  LoudStandardError();
   Restore();
   Check(Snapshot() == before, "the tree could not be put back");
+  BackToStart();
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "fuzz/fuzz_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +47,40 @@ std::string MakeTempTree(const char* prefix) {
   return temp_tree;
 }
 
+namespace {
+
+int start_directory = -1;  // the fuzzer's working directory, open
+int start_error = -1;      // the fuzzer's standard error, a copy
+
+}  // namespace
+
+void RememberStart() {
+  if (start_directory >= 0) return;
+  start_directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  start_error = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  Check(start_directory >= 0 && start_error >= 0, "the start cannot be noted");
+}
+
+void BackToStart() {
+  if (start_directory >= 0) Check(fchdir(start_directory) == 0, "fchdir");
+}
+
+void QuietStandardError() {
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  dup2(null, STDERR_FILENO);
+  close(null);
+}
+
+void LoudStandardError() {
+  if (start_error >= 0) dup2(start_error, STDERR_FILENO);
+}
+
 void Check(bool condition, const char* what) {
   if (condition) return;
+  // Where the fuzzer was started, with its own standard error.
+  if (start_directory >= 0 && fchdir(start_directory) != 0) std::perror("fchdir");
+  LoudStandardError();
   std::fprintf(stderr, "finding: %s\n", what);
   std::abort();
 }

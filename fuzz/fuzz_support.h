@@ -21,8 +21,23 @@ uint64_t InputHash(const uint8_t* data, size_t size);
 // its real path.  One such directory per process.
 std::string MakeTempTree(const char* prefix);
 
-// Stops the run as a finding when `condition` is false.
+// Stops the run as a finding when `condition` is false.  Its report, and
+// libFuzzer's after it, go to the fuzzer's own standard error, and
+// libFuzzer saves the input where it was told, even from a target that
+// moved the process or quieted standard error (see below).
 void Check(bool condition, const char* what);
+
+// For a target that moves the process or points standard error elsewhere
+// while an input runs.  RememberStart, at the first input, notes the
+// working directory and standard error the fuzzer started with;
+// BackToStart, at the end of each input, goes back to that directory, so
+// that relative corpus folders and artifact paths keep working.
+// QuietStandardError points standard error at /dev/null until
+// LoudStandardError puts it back.
+void RememberStart();
+void BackToStart();
+void QuietStandardError();
+void LoudStandardError();
 
 // The input taken piece by piece; past its end every piece is empty.
 class FuzzInput {

@@ -169,6 +169,8 @@ CASES = {
         b"ERASE LINK.BK$\0DEL LINK.BK$\\.\0DEL FILES.BK$\\",
         b"E:\0CD E:\\\0  c:  \0cd.\0cd\\files\\sub\0DEL X.TXT",
         b"DEL\0DEL C:FILES.BK$\0DEL C:\\BBS\\MWORK",
+        # A path ending in ".." names a directory: the link C:\OUT stays.
+        b"DEL \\Files\0DEL ..\\DANGLE\0DEL ..\\OUT\\p.CD t.\\\\..",
     ],
     "interpreter_fuzzer": [
         b"C:", b"c:  ", b"CD \\BBS", b"cd..", b"CHDIR\\x", b"CD", b"cd  \t",

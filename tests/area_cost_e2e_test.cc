@@ -117,11 +117,14 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
     EXPECT_EQ(difference % kAreas, 0) << "not the same for every area";
     return difference / kAreas;
   };
-  // The record, the directory, the report in one write, the two commands
-  // with one look each at the list file (there as written), and the
-  // deletion with one look at the file.
+  // The record, the directory (and where it lies), the report in one
+  // write, the two commands with one look each at the list file (there as
+  // written), and the deletion with one look at the file.
   EXPECT_EQ(per_area({"pread64", "pread", "read"}), 1);
   EXPECT_EQ(per_area({"chdir"}), 1);
+  // With a drive map, one look from inside the directory that it lies in a
+  // drive, its links resolved.
+  EXPECT_EQ(per_area({"getcwd"}), 1);
   EXPECT_EQ(per_area({"write", "writev"}), 1);
   EXPECT_EQ(per_area({"vfork", "fork", "clone", "clone3"}), 2);
   EXPECT_EQ(per_area({"wait4", "waitid"}), 2);
@@ -138,17 +141,19 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
   long all = 0;
   for (const auto& [name, count] : more) all += count;
   for (const auto& [name, count] : few) all -= count;
-  EXPECT_EQ(all, 11L * kAreas);
+  EXPECT_EQ(all, 12L * kAreas);
 }
 
 TEST_F(AreaCostTest, MemoryDoesNotGrowWithTheNumberOfAreas) {
-  // Many directories entered, nothing started (empty commands and no list
-  // file: lines of a blank alone): the heap of a run of ten times the areas
-  // asks the system for no more memory.  (A leak of a few dozen bytes an
-  // area would need more after a few thousand areas.)
+  // Many directories entered, nothing started (empty commands, which are
+  // no commands): the heap of a run of ten times the areas asks the system
+  // for no more memory.  (A leak of a few dozen bytes an area would need
+  // more after a few thousand areas.)
   constexpr int kFew = 300, kMore = 3000;
-  std::map<std::string, long> few = TraceRun(MakeBoard(kFew, "", "", false, ""));
-  std::map<std::string, long> more = TraceRun(MakeBoard(kMore, "", "", false, ""));
+  std::map<std::string, long> few =
+      TraceRun(MakeBoard(kFew, "", "", false, "FILES.BBS"));
+  std::map<std::string, long> more =
+      TraceRun(MakeBoard(kMore, "", "", false, "FILES.BBS"));
   EXPECT_EQ(Sum(more, {"brk", "mmap", "mremap"}), Sum(few, {"brk", "mmap", "mremap"}));
 }
 

@@ -261,13 +261,21 @@ TEST_F(AreaRunTest, CommandLinesOf124CharactersRunAnd125Fail) {
   EXPECT_EQ(result.out.find("File Not Found - " + list79), std::string::npos);
 }
 
-TEST_F(AreaRunTest, EmptyFirstCommandHandsOverABlankAndTheListFile) {
-  dir_.MakeDirectory("c/BBS/FILES/A1");
-  Configure("N", "", "LIST2");
-  Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
-  RunRecorded({"1"});
-  std::string a1 = c_ + "/BBS/FILES/A1";
-  EXPECT_EQ(Log(), a1 + "| FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n");
+TEST_F(AreaRunTest, EmptyCommandIsNoCommandAndCountsAsSucceeded) {
+  // An empty first command, or one of blanks alone, is handed over to no
+  // interpreter (not even as " FILES1.TXT"), and the purge still runs.
+  for (const std::string empty : {"", "  \t "}) {
+    SCOPED_TRACE("\"" + empty + "\"");
+    dir_.MakeDirectory("c/BBS/FILES/A1");
+    dir_.Write("c/BBS/FILES/A1/FILES.BK$", "old");
+    dir_.Write("log", "");
+    Configure("Y", empty, "LIST2");
+    Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
+    RunResult result = RunRecorded({"1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string a1 = c_ + "/BBS/FILES/A1";
+    EXPECT_EQ(Log(), a1 + "|LIST2 FILES1.TXT\n" + a1 + "|DEL FILES.BK$\n");
+  }
 }
 
 TEST_F(AreaRunTest, ComspecNamingNothingRunnableFailsEveryCommand) {
@@ -396,16 +404,19 @@ TEST_F(AreaRunTest, OwnInterpreterMeasuresTheLineUnquoted) {
 }
 
 TEST_F(AreaRunTest, OwnInterpreterNeverRunsAListFileNameAsAProgram) {
+  // The empty first command runs nothing: not the name "touch" alone,
+  // which would fail for want of an operand.  With the purge on, the
+  // backup goes, since both commands succeeded.
   dir_.MakeDirectory("c/BBS/FILES/A1");
-  Configure("N", "", "touch");
+  dir_.Write("c/BBS/FILES/A1/FILES.BK$", "old");
+  Configure("Y", "", "touch");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "touch"}});
   RunResult result = RunOwn({"1"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "kestrano: area 1: the first command was not run: the line holds "
-            "only the list-file name, which is no command\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
   // The second command ran: "touch touch".
   EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A1/touch"));
+  EXPECT_FALSE(dir_.Exists("c/BBS/FILES/A1/FILES.BK$"));
   EXPECT_EQ(result.out.find("File Not Found"), std::string::npos);
 }
 

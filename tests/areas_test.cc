@@ -353,6 +353,11 @@ FlagBoard MakeFlagBoard(const TempDir& dir) {
       {{"Blank before D", " D:\\FILES", "A.LST"}, {}, "/D/FILES"},
       {{"Other case", good, "OTHER.LST"}, {"list-file-other-case"}, a},
       {{"Option", good, "-e1e touch PWNED"}, {"list-file-like-option"}, a},
+      // A list-file name that is no plain name fails the area.
+      {{"List path", good, "..\\OTHER.TXT"}, {"list-file-not-plain"}, a},
+      {{"List absolute", good, "/etc/passwd"}, {"list-file-not-plain"}, a},
+      {{"List empty", good, ""}, {"list-file-not-plain"}, a},
+      {{"List dots", good, ".."}, {"list-file-not-plain"}, a},
       {{"118 and 124", good, std::string(73, 'L')}, {}, a},
       {{"119 and 125", good, std::string(74, 'L')}, {"second-command-too-long"}, a},
       {{"124 and 130", good, std::string(79, 'L')}, {"second-command-too-long"}, a},
@@ -547,8 +552,8 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
       {"a .BAT program", "MAKELIST.BAT", "ls", {}, {"first-command-dos"}},
       {"an absolute path that is not there", "/nonexistent/lister >", "ls", {},
        {"first-command-not-found"}},
-      {"empty commands", "", " \t", {},
-       {"first-command-empty", "second-command-empty"}},
+      // An empty command is no command: nothing is run for it.
+      {"empty commands", "", " \t", {}, {}},
       {"no PATH", "ls >", "wc", {{"PATH", ""}}, {}},
       {"a PATH without the program", "ls >", "wc", {{"PATH", "/nonexistent"}},
        {"first-command-not-found", "second-command-not-found"}},

@@ -202,10 +202,10 @@ TEST_F(BoardTextTest, MessagesShowTheBoardsControlBytesAsHex) {
        {"Missing", "C:\\NOPE\x1b]52;c;SGVsbG8=\x07", "A.LST"}, 1,
        "kestrano: area 1: no such directory: C:\\NOPE\\x1B]52;c;SGVsbG8=\\x07 (" +
            c_ + "/NOPE\\x1B]52;c;SGVsbG8=\\x07)\n"},
-      {"a list-file name that is no command", "",
-       {"Empty", "C:\\BBS\\FILES\\A", "\x1b[2J\x9b" "2J.LST"}, 1,
-       "kestrano: area 1: the first command was not run: the line holds only "
-       "the list-file name, which is no command\n"},
+      {"a list-file name that is a path", "true",
+       {"Path", "C:\\BBS\\FILES\\A", "\x1b[2J\x9b" "2J/.LST"}, 1,
+       "kestrano: area 1: the list-file name is a path, not a name in the "
+       "area's directory: \"\\x1B[2J\\x9B2J/.LST\"; no command run\n"},
       {"a file DEL does not find", "DEL",
        {"Del", "C:\\BBS\\FILES\\A", "\x1b[2J\x7f.LST"}, 0,
        "kestrano: area 1: \\x1B[2J\\x7F.LST: not found, nothing to delete\n"},
@@ -332,18 +332,23 @@ TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
 }
 
 TEST_F(BoardTextTest, TheExampleWrapperRunsNoListFileNameAsACommand) {
-  // An empty first command would leave the name alone on the line.
+  // Empty commands are no commands: the wrapper gets no line for them.
   dir_.MakeDirectory("c/BBS/FILES/A");
   dir_.Write("c/BBS/FILES/A/touch", "");
   Configure("", "  ");
   Areas({{"Alone", "C:\\BBS\\FILES\\A", "touch"}});
-  RunResult result = Run({"1"}, 1, ExampleWrapper());
-  // Without the wrapper's check, touch would complain of no operand.
-  EXPECT_EQ(result.err,
-            "comspec-wrapper: not run: no command and list-file name\n"
-            "kestrano: area 1: the first command ended with status 1\n"
-            "comspec-wrapper: not run: no command and list-file name\n"
-            "kestrano: area 1: the second command ended with status 1\n");
+  RunResult result = Run({"1"}, 0, ExampleWrapper());
+  EXPECT_EQ(result.err, "");
+  // A line that holds the name alone, should one reach it, the wrapper
+  // refuses to run (touch would complain of no operand).
+  RunOptions options = Options();
+  options.working_directory = c_ + "/BBS/FILES/A";
+  options.set["KESTRANO_LIST_FILE"] = "touch";
+  for (const std::string line : {" touch", "  touch", "touch"}) {
+    RunResult alone = RunProgram(ExampleWrapper(), {"/C", line}, options);
+    EXPECT_EQ(alone.status, 1) << line;
+    EXPECT_EQ(alone.err, "comspec-wrapper: not run: no command and list-file name\n");
+  }
 }
 
 TEST_F(BoardTextTest, TheDocumentationShowsTheExampleWrapperAsItIs) {

@@ -151,11 +151,18 @@ TEST_F(BuiltinLinesTest, DeleteReportsWhatItCannotDelete) {
   Run("DEL FILES.BK$");
   Run("DEL");
   Run("DEL \\BBS");
+  // A path whose last name is "." or ".." names a directory, even where
+  // the names before it lead to a file.
+  Run("DEL \\BBS\\NOTES.TXT\\.");
+  Run("DEL \\BBS\\NOTES.TXT\\x\\..\\");
   EXPECT_EQ(host_.files.count("/c/BBS/FILES/files.bk$"), 0u);
+  EXPECT_EQ(host_.files.count("/c/BBS/NOTES.TXT"), 1u);
   EXPECT_EQ(reports_, (std::vector<std::string>{
                           "FILES.BK$: not found, nothing to delete",
                           "DEL: required parameter missing",
-                          "\\BBS: a directory, not deleted"}));
+                          "\\BBS: a directory, not deleted",
+                          "\\BBS\\NOTES.TXT\\.: a directory, not deleted",
+                          "\\BBS\\NOTES.TXT\\x\\..\\: a directory, not deleted"}));
 }
 
 }  // namespace

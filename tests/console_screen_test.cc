@@ -374,6 +374,16 @@ TEST_F(ConsoleScreenTest, DumbTerminalGetsTheBytesAsRedirectedOutput) {
   EXPECT_EQ(platform_.terminal, "");
 }
 
+TEST_F(ConsoleScreenTest, DumbTerminalShowsGlyphsAndNoByteOfTheTextRaw) {
+  // ESC and a box line as their glyphs, a tab as blanks, a form feed as a
+  // line end, a cursor move as nothing; the beep is the one byte sent.
+  platform_.environment["TERM"] = "dumb";
+  Start();
+  console_->PrintText("\x1b" "a\tb\x0c" "c\x1e\xc4\x07");
+  EXPECT_EQ(platform_.Written(),
+            "\xe2\x86\x90" "a      b\r\nc\xe2\x94\x80\a");
+}
+
 // ---- Clearing and scrolling ----
 
 TEST_F(ConsoleScreenTest, ClearScreenBlanksEveryRowInTheCurrentColour) {

@@ -60,6 +60,22 @@ TEST(InterpreterTest, ParseLineTellsWhatTheProgramCarriesOutItself) {
       {"CD C:\\X", 3, LineAction::kChangeDirectory, 0, "C:\\X"},
       {"DEL A;touch x", 4, LineAction::kDelete, 0, "A;touch x"},
       {"D: ", 3, LineAction::kDriveChange, 'D', ""},
+      // A configured command is the program's own only when the whole line
+      // is one built-in: the keyword alone before the tail.
+      {"cd sub && ls > A.LST", 15, LineAction::kCommand, 0, ""},
+      {"CD C: > A.LST", 8, LineAction::kCommand, 0, ""},
+      {"cd ..; ls > A.LST", 12, LineAction::kCommand, 0, ""},
+      {"DEL /Q A.LST", 7, LineAction::kCommand, 0, ""},
+      {"del x | A.LST", 8, LineAction::kCommand, 0, ""},
+      {"D: A.LST", 3, LineAction::kCommand, 0, ""},
+      {"CD\\ A.LST", 4, LineAction::kCommand, 0, ""},
+      {"CDA.LST", 2, LineAction::kCommand, 0, ""},
+      {"CD\\X", 2, LineAction::kCommand, 0, ""},
+      {"c:  ", 2, LineAction::kDriveChange, 'c', ""},
+      {"CD X", 2, LineAction::kChangeDirectory, 0, "X"},
+      {" chdir  SUB", 8, LineAction::kChangeDirectory, 0, "SUB"},
+      {"erase  X.LST", 7, LineAction::kDelete, 0, "X.LST"},
+      {"CD D:", 3, LineAction::kShowDirectory, 'D', ""},
       {"", kNone, LineAction::kCommand, 0, ""},
   };
   for (const ParseCase& c : cases) {

@@ -241,6 +241,25 @@ TEST_F(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
   EXPECT_TRUE(Exists('C', "D/FILES.BK$"));
 }
 
+TEST_F(PlatformContractTest, AConfiguredDelDeletesNoNameWithAPath) {
+  // DEL as a configured command gets the list-file name as its one
+  // argument; a path there is refused, and nothing is deleted.
+  // Where DEL goes to the interpreter, the run keeps such names from it.
+  if (!DeleteIsTheProgramsOwn()) return;
+  Write('C', "A/KEEP.TXT", "keep");
+  MakeDirectory('C', "B");
+  Run("CD \\B");
+  for (const std::string name : {"..\\A\\KEEP.TXT", "C:\\A\\KEEP.TXT", "..", ""}) {
+    SCOPED_TRACE(name);
+    std::string line = "DEL " + name;
+    CommandOutcome outcome;
+    std::string error;
+    EXPECT_FALSE(platform().RunCommand({line, 4, nullptr}, &outcome, &error));
+    EXPECT_NE(error.find("not deleted"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(Exists('C', "A/KEEP.TXT"));
+}
+
 TEST_F(PlatformContractTest, ACommandsExitStatusIsInItsOutcome) {
   for (int status : {0, 3, 255}) {
     SCOPED_TRACE(status);

@@ -25,10 +25,11 @@ std::unique_ptr<Console> MakeConsole(Platform& platform,
   bool dumb = term && *term == "dumb";
   if (platform.OutputIsTerminal() && !dumb)
     return std::make_unique<TerminalConsole>(platform, colour);
+  // A dumb terminal still shows glyphs: no board byte reaches it raw.
   return std::make_unique<RedirectedConsole>(
       platform,
       platform.HasControllingTerminal() && !dumb && !redirected_text_only,
-      colour);
+      colour, platform.OutputIsTerminal() && dumb);
 }
 
 }  // namespace kestrano

@@ -14,8 +14,14 @@ class RedirectedConsole : public ItemConsole {
  public:
   // With `screen`, colour settings and screen clearing go to the
   // controlling terminal, or to the platform's cell screen where it has one
-  // (colour settings only with `colour` as well).
-  RedirectedConsole(Platform& platform, bool screen, bool colour);
+  // (colour settings only with `colour` as well).  With `glyphs`, standard
+  // output is a terminal that takes no control sequences (TERM=dumb): each
+  // byte shown goes out as its code page 437 glyph in UTF-8, as on any
+  // other terminal, and no byte reaches it raw but the beep (7); tabs are
+  // blanks, bytes 10 to 13 line ends, and the cursor moves 28 to 31, which
+  // such a terminal cannot make, show nothing.
+  RedirectedConsole(Platform& platform, bool screen, bool colour,
+                    bool glyphs = false);
 
   void SetColour(int foreground, int background, int border) override;
   void ClearScreen() override;
@@ -29,9 +35,13 @@ class RedirectedConsole : public ItemConsole {
   void LineEnd() override;
 
  private:
+  // WriteItem for a terminal that takes no control sequences.
+  void WriteGlyphs(std::string_view bytes);
+
   Platform& platform_;
   const bool screen_;
   const bool colour_;
+  const bool glyphs_;
   CellScreen* const cells_;
   int width_ = 80;
   int column_ = 1;  // counted from what has been written, never wrapped

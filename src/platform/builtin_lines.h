@@ -7,6 +7,7 @@
 #define KESTRANO_PLATFORM_BUILTIN_LINES_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -56,11 +57,24 @@ class BuiltinLines {
   bool FollowDrives(std::string* reason);
   // Why a CD to a DOS path failed, in words, with the host path tried.
   std::string WhyNotEntered(const std::string& dos_path);
+  // Whether `host_directory`, resolved, lies in a drive (see
+  // Drives::Confined); when not, `outside_` says where it leads.
+  bool InsideDrives(const std::string& host_directory,
+                    const std::optional<std::string>& resolved);
+  // The message for a directory that leads out of the drives: `named`
+  // (the DOS path or directory) and `outside_`.
+  std::string LeadsOutside(const std::string& named);
 
   Drives& drives_;
   HostFiles& host_;
   Entered entered_;
   std::string where_;  // the host directory last entered, or empty
+  // Where the process started, for going back there from a directory
+  // outside the drives before any other was entered.
+  std::optional<std::string> start_;
+  // Why the last directory refused lay outside the drives: the link and
+  // where it leads.
+  std::string outside_;
 };
 
 }  // namespace kestrano

@@ -30,6 +30,46 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
   size_t at = 0;
   while (at < line.size() && IsBlank(line[at])) ++at;
 
+  if (literal_from != std::string_view::npos && literal_from <= line.size()) {
+    // A configured command: the program's own only when it is exactly a
+    // keyword, whose one argument is then the literal tail.  Anything more
+    // in the sysop's part (a second word, "&&", ">") is the interpreter's.
+    std::string_view head = TrimBlanks(line.substr(0, head_end));
+    std::string_view tail = line.substr(head_end);
+    // Nothing before the tail, or the tail glued to the sysop's last word:
+    // no keyword of the program's own.
+    if (head.empty() || (!tail.empty() && !IsBlank(line[head_end - 1]) &&
+                         !IsBlank(tail.front())))
+      return parsed;
+    for (std::string_view keyword :
+         {std::string_view("CHDIR"), std::string_view("CD"),
+          std::string_view("DEL"), std::string_view("ERASE")}) {
+      if (head.size() != keyword.size() || !KeywordAt(head, 0, keyword)) continue;
+      std::string_view argument = TrimBlanks(tail);
+      bool directory = keyword[0] == 'C';
+      if (argument.empty()) {
+        parsed.action =
+            directory ? LineAction::kShowDirectory : LineAction::kDelete;
+      } else if (directory && argument.size() == 2 &&
+                 IsAsciiLetter(argument[0]) && argument[1] == ':') {
+        parsed.action = LineAction::kShowDirectory;
+        parsed.drive = argument[0];
+      } else {
+        parsed.action =
+            directory ? LineAction::kChangeDirectory : LineAction::kDelete;
+        parsed.argument = std::string(argument);
+      }
+      return parsed;
+    }
+    // A drive change: the drive alone, nothing after it.
+    if (head.size() == 2 && IsAsciiLetter(head[0]) && head[1] == ':' &&
+        TrimBlanks(tail).empty()) {
+      parsed.action = LineAction::kDriveChange;
+      parsed.drive = head[0];
+    }
+    return parsed;
+  }
+
   // "X:", blanks may follow.
   if (at + 2 <= head_end && IsAsciiLetter(line[at]) && line[at + 1] == ':' &&
       TrimBlanks(line.substr(at + 2)).empty()) {

@@ -31,11 +31,17 @@ struct ParsedLine {
 };
 
 // What a line asks of the program's own handling.  Leading blanks are
-// skipped; the keyword (and a drive letter) must lie before `literal_from`.
-// Keywords are matched in any case.  CD and CHDIR are followed by a blank,
-// '\' or '.'; DEL and ERASE by a blank.  The argument runs to the end of
-// the line without the blanks around it.  DEL with nothing after it is
-// kDelete with an empty argument.
+// skipped.  Keywords are matched in any case.  CD and CHDIR are followed by
+// a blank, '\' or '.'; DEL and ERASE by a blank.  The argument runs to the
+// end of the line without the blanks around it.  DEL with nothing after it
+// is kDelete with an empty argument.
+//
+// A line with a literal tail is a configured command: it is the program's
+// own only when the whole line is one, as DOS writes it: the part before
+// the tail is the keyword alone (CD, CHDIR, DEL, ERASE) and its one
+// argument is the tail, or the line is a drive alone.  A line with
+// anything more before the tail (a second word, "&&", ";", ">") is a
+// command for the interpreter.
 ParsedLine ParseLine(std::string_view line,
                      size_t literal_from = std::string::npos);
 

@@ -27,6 +27,15 @@ bool NextDosName(std::string_view dos_path, size_t* at, std::string_view* name) 
   return false;
 }
 
+std::string_view LastDosName(std::string_view dos_path) {
+  size_t begin = HasDrivePrefix(dos_path) ? 2 : 0;
+  size_t end = dos_path.size();
+  while (end > begin && IsDosSeparator(dos_path[end - 1])) --end;
+  size_t start = end;
+  while (start > begin && !IsDosSeparator(dos_path[start - 1])) --start;
+  return dos_path.substr(start, end - start);
+}
+
 bool IsBareName(std::string_view name) {
   return name.find_first_of("\\/") == std::string_view::npos &&
          !HasDrivePrefix(name);

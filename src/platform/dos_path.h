@@ -32,6 +32,10 @@ DosPathStart ReadDosPathStart(std::string_view dos_path);
 // take back).  False when no name is left.
 bool NextDosName(std::string_view dos_path, size_t* at, std::string_view* name);
 
+// The last name of a DOS path as written, separators at its end passed
+// over ("." and ".." included; empty for a drive or root alone).
+std::string_view LastDosName(std::string_view dos_path);
+
 // Whether a name for DEL is bare: no drive, no separator.
 bool IsBareName(std::string_view name);
 

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "platform/line_failure.h"
+#include "platform/plain_name.h"
+#include "platform/printable_text.h"
+
 namespace kestrano {
 
 DosPlatform::DosPlatform(std::string command_tail,
@@ -48,6 +52,15 @@ bool DosPlatform::RunCommand(const CommandRequest& request,
     std::string area = request.area != nullptr
                            ? "area " + std::to_string(request.area->number) + ": "
                            : "";
+    // A configured DEL deletes the list file, a name in the area's own
+    // directory, and nothing that a path from the database names.
+    if (request.literal_from != std::string::npos) {
+      std::string why = WhyNotPlainName(parsed.argument, WindowsNames());
+      if (!why.empty())
+        return FailLine(area + why + ": " + BoardText(parsed.argument) +
+                            "; not deleted",
+                        error);
+    }
     builtins_.Delete(parsed.argument, [this, &area](const std::string& text) {
       Report(area + text);
     });

@@ -39,26 +39,13 @@ void Drives::StartAt(const std::string& host_working_directory) {
   std::string cwd = host_->Canonical(host_working_directory)
                         .value_or(host_working_directory);
   if (!IsAbsoluteHostPath(cwd)) return;
-  const Drive* holder = nullptr;
   size_t held_length = 0;
-  for (const auto& [letter, drive] : drives_) {
-    std::string root = host_->Canonical(drive.host_root).value_or(drive.host_root);
-    if (root.size() > 1 && root.back() == '/') root.pop_back();
-    // "/" holds every absolute path; any other root holds itself and what
-    // lies below it, never a mere name prefix (/srv/bb does not hold /srv/bbs).
-    size_t length = root == "/" ? 0 : root.size();
-    bool holds = root == "/" ||
-                 (cwd.compare(0, root.size(), root) == 0 &&
-                  (cwd.size() == root.size() || cwd[root.size()] == '/'));
-    if (!holds || (holder != nullptr && length <= held_length)) continue;
-    holder = &drive;
-    held_length = length;
-    current_ = letter;
-  }
-  if (holder == nullptr) {
+  char holder = Holder(cwd, &held_length);
+  if (holder == 0) {
     current_ = first_;
     return;
   }
+  current_ = holder;
   Drive& drive = drives_[current_];
   std::string rest = cwd.substr(held_length);
   size_t at = 0;
@@ -69,6 +56,47 @@ void Drives::StartAt(const std::string& host_working_directory) {
     at = slash + 1;
   }
   working_directory_known_ = true;
+}
+
+const std::map<char, std::string>& Drives::ResolvedRoots() const {
+  if (!roots_resolved_) {
+    roots_resolved_ = true;
+    for (const auto& [letter, drive] : drives_) {
+      std::string root =
+          host_->Canonical(drive.host_root).value_or(drive.host_root);
+      if (root.size() > 1 && root.back() == '/') root.pop_back();
+      resolved_roots_[letter] = std::move(root);
+    }
+  }
+  return resolved_roots_;
+}
+
+char Drives::Holder(const std::string& directory, size_t* length) const {
+  char holder = 0;
+  *length = 0;
+  for (const auto& [letter, root] : ResolvedRoots()) {
+    // "/" holds every absolute path; any other root holds itself and what
+    // lies below it, never a mere name prefix (/srv/bb does not hold /srv/bbs).
+    size_t root_length = root == "/" ? 0 : root.size();
+    bool holds = root == "/" ||
+                 (directory.compare(0, root.size(), root) == 0 &&
+                  (directory.size() == root.size() || directory[root.size()] == '/'));
+    if (!holds || (holder != 0 && root_length <= *length)) continue;
+    holder = letter;
+    *length = root_length;
+  }
+  return holder;
+}
+
+bool Drives::Confined() const {
+  for (const auto& [letter, root] : ResolvedRoots())
+    if (root == "/") return false;
+  return true;
+}
+
+bool Drives::Holds(const std::string& resolved_directory) const {
+  size_t length = 0;
+  return Holder(resolved_directory, &length) != 0;
 }
 
 bool Drives::Exists(char letter) const {

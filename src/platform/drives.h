@@ -102,6 +102,13 @@ class Drives {
   // current directory, or nullopt while it is to be left where it is.
   std::optional<std::string> HostWorkingDirectory() const;
 
+  // Whether a directory can lie outside every drive: no drive is the
+  // host's root, as none is without a drive map.
+  bool Confined() const;
+  // Whether `resolved_directory` (absolute, its symbolic links resolved)
+  // lies in the resolved directory of a drive, or is one.
+  bool Holds(const std::string& resolved_directory) const;
+
   // The current drive and whether the working directory is followed yet:
   // what a drive change changes, to be put back when the process cannot
   // follow it.
@@ -139,8 +146,18 @@ class Drives {
   std::optional<Walk> Follow(const std::string& dos_path, bool from_process,
                              bool look_up) const;
 
+  // Each drive's directory as HostFiles::Canonical gives it (as written
+  // when it cannot be resolved), with no trailing '/' but for "/"; made at
+  // the first use.
+  const std::map<char, std::string>& ResolvedRoots() const;
+  // The drive whose resolved directory holds `directory` (longest match),
+  // or 0, with the length of that directory ("/" counts as 0).
+  char Holder(const std::string& directory, size_t* length) const;
+
   HostFiles* host_;
   std::map<char, Drive> drives_;  // upper-case letters
+  mutable std::map<char, std::string> resolved_roots_;
+  mutable bool roots_resolved_ = false;
   char current_ = 'C';
   char first_ = 'C';  // current when no drive holds the working directory
   bool working_directory_known_ = false;

@@ -73,6 +73,11 @@ class PosixHostFiles : public HostFiles {
     std::free(cwd);
     return result;
   }
+
+  // The kernel's working directory has no link in it: one call.
+  std::optional<std::string> ResolvedWorkingDirectory() override {
+    return WorkingDirectory();
+  }
 };
 
 }  // namespace

@@ -57,6 +57,12 @@ class HostFiles {
   // The process's working directory, absolute; nullopt when it cannot be
   // told (removed, or beyond reach).
   virtual std::optional<std::string> WorkingDirectory() = 0;
+  // The process's working directory, absolute, with its symbolic links
+  // resolved; nullopt when it cannot be told.
+  virtual std::optional<std::string> ResolvedWorkingDirectory() {
+    std::optional<std::string> directory = WorkingDirectory();
+    return directory ? Canonical(*directory) : std::nullopt;
+  }
   // `path` as the host's own users write it, for messages (with '\'
   // between names on Windows); by default as it is.
   virtual std::string Shown(const std::string& path) const { return path; }

@@ -48,6 +48,9 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 Win32Platform::Win32Platform(int argc, char** argv)
     : DosPlatform(CommandTailFor(argc, argv), MakeHostFiles(),
                   SystemDriveMap().c_str()) {
+  // Messages go out as code page 437 bytes, which a console is shown
+  // through the glyph table.
+  SetMessageCharset(MessageCharset::kCp437);
   if (wchar_t* own = GetEnvironmentStringsW()) {
     for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1)
       own_environment_.emplace_back(entry);

@@ -159,6 +159,9 @@ class Platform {
   // is told in `outcome`.
   virtual bool RunCommand(const CommandRequest& request,
                           CommandOutcome* outcome, std::string* error) = 0;
+  // Whether the system's file names are Windows names, where a device
+  // name (NUL, CON, COM1, ...) names the device in every directory.
+  virtual bool WindowsNames() { return false; }
   // The current drive that the lines handed over share, its letter in
   // upper case.
   virtual char CurrentDrive() = 0;

@@ -36,6 +36,7 @@ class Win32Platform : public DosPlatform {
   bool OutputIsTerminal() override { return output_is_console_; }
   bool InputIsTerminal() override;
   bool HasControllingTerminal() override { return screen_ != nullptr; }
+  bool WindowsNames() override { return true; }
   // Output is gathered and written before anything else can show: before
   // each command line, before a report and the key prompt, at the end, and
   // whenever much has come together.

@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "run/area_number.h"
 #include "run/text.h"
 
@@ -23,7 +24,7 @@ AreaDatabase AreaDatabase::Open(Platform& platform,
   std::string error;
   std::unique_ptr<ReadOnlyFile> file = platform.OpenForReading(path, &error);
   if (!file) {
-    std::string where = path;
+    std::string where = BoardText(path);
     if (std::optional<std::string> host_path = platform.HostPath(path)) {
       where += ", host path " + *host_path;
 #ifndef _WIN32

@@ -25,6 +25,10 @@ bool NamesNoDirectory(const std::string& area_path) {
   return true;
 }
 
+bool NamesNoCommand(const std::string& command) {
+  return NamesNoDirectory(command);
+}
+
 char NamedDrive(const std::string& area_path) {
   size_t at = 0;
   while (at < area_path.size() && IsBlank(area_path[at])) ++at;

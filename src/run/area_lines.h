@@ -29,6 +29,10 @@ inline size_t ListFileFrom(const std::string& command) {
   return command.size() + 1;
 }
 
+// Whether a configured command is empty or only blanks and tabs: no
+// command, which nothing is handed over for.
+bool NamesNoCommand(const std::string& command);
+
 // Whether an area path is empty or only blanks and tabs: its CD would
 // name no directory, only show the current one.
 bool NamesNoDirectory(const std::string& area_path);

@@ -2,7 +2,9 @@
 
 #include "base/failure.h"
 #include "console/console.h"
+#include "platform/plain_name.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "run/area_lines.h"
 #include "run/command_handover.h"
 #include "run/run_values.h"
@@ -31,13 +33,15 @@ std::string CommandLine(const RunValues& values, const std::string& command,
 }
 
 // Hands one of the area's two commands over; a failure says which one it
-// was.
+// was.  An empty command (or one of blanks alone) is no command: nothing is
+// handed over, and it counts as succeeded.
 CommandOutcome HandOverCommand(CommandHandOver& hand_over,
                                const RunValues& values, const char* which,
-                               const std::string& line, size_t literal_from,
-                               const AreaFacts& area) {
+                               const std::string& command,
+                               const std::string& line, const AreaFacts& area) {
+  if (NamesNoCommand(command)) return CommandOutcome{};
   try {
-    return hand_over.HandOver(line, literal_from, &area);
+    return hand_over.HandOver(line, ListFileFrom(command), &area);
   } catch (const Failure& failure) {
     throw Failure(Kept(values) + "the " + which + " command: " + failure.what());
   }
@@ -105,7 +109,16 @@ bool RunAreaStep(RunValues& values, Platform& platform, Console& console,
   SetColour(console, 11);
   console.PrintTextLine(values.area_name);
 
-  // 12: both lines are built before either is handed over.  The list-file
+  // 12: the commands get the list-file name only as a plain name in the
+  // area's directory: a path, a drive or a device from the database would
+  // have them write and delete elsewhere.
+  if (std::string why =
+          WhyNotPlainName(values.current_list_file, platform.WindowsNames());
+      !why.empty())
+    throw Failure(Kept(values) + why + ": \"" +
+                  BoardText(values.current_list_file) + "\"; no command run");
+
+  // Both lines are built before either is handed over.  The list-file
   // name is passed on as one literal word, and every command of the area
   // is told which area it belongs to.
   const Configuration& configuration = values.configuration;
@@ -117,12 +130,12 @@ bool RunAreaStep(RunValues& values, Platform& platform, Console& console,
                        values.current_list_file};
   bool first_succeeded = Succeeded(
       hand_over, values, "first",
-      HandOverCommand(hand_over, values, "first", values.first_command_line,
-                      ListFileFrom(configuration.first_command), area));
+      HandOverCommand(hand_over, values, "first", configuration.first_command,
+                      values.first_command_line, area));
   bool second_succeeded = Succeeded(
       hand_over, values, "second",
-      HandOverCommand(hand_over, values, "second", values.second_command_line,
-                      ListFileFrom(configuration.second_command), area));
+      HandOverCommand(hand_over, values, "second", configuration.second_command,
+                      values.second_command_line, area));
   bool succeeded = first_succeeded && second_succeeded;
 
   // 13: the backup stays when a command did not succeed, since it may then

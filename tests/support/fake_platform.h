@@ -74,6 +74,7 @@ class FakePlatform : public Platform {
   bool output_is_terminal = false;
   bool input_is_terminal = false;
   bool has_terminal = false;
+  bool windows_names = false;
   int keys_waited = 0;
   int questions_ended = 0;
 
@@ -87,6 +88,7 @@ class FakePlatform : public Platform {
   bool RunCommand(const CommandRequest& request, CommandOutcome* outcome,
                   std::string* error) override;
   char CurrentDrive() override { return current_drive; }
+  bool WindowsNames() override { return windows_names; }
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return input_is_terminal; }
   bool HasControllingTerminal() override { return has_terminal; }

@@ -219,7 +219,7 @@ TEST(WindowsRunTest, PurgeLeavesADirectoryAloneAndAsksNothing) {
   RunResult run = RunKestranoExe({"ALL"}, options);
   ASSERT_FALSE(run.timed_out) << run.out.substr(0, 2000);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.err, "kestrano: not deleted, a directory: FILES.BK$\r\n");
+  EXPECT_EQ(run.err, "kestrano: area 1: FILES.BK$: a directory, not deleted\r\n");
   EXPECT_EQ(drive.dir().Read("AREA1/FILES.BK$/KEEP.TXT"), "kept\r\n");
   EXPECT_FALSE(drive.dir().Exists("AREA2/FILES.BK$"));
 }
@@ -366,6 +366,83 @@ TEST(WindowsRunTest, MessagesInTheSystemsWordsAndLineEnds) {
       EXPECT_NE(run.err.find(comspec + " (a directory)\r\n"), std::string::npos) << run.err;
     }
   }
+}
+
+TEST(WindowsRunTest, ListFileNamesOfTheBoardStayNamesInTheirArea) {
+  // "del /q" with the name ".." would empty the board root, "NUL" and a
+  // path name no file of the area.
+  WineDrive drive('T');
+  drive.dir().Write("BBS/KEEP.TXT", "keep\r\n");
+  drive.dir().Write("BBS/A1/X.TXT", "keep\r\n");
+  drive.dir().Write("BBS/A3/Y.TXT", "keep\r\n");
+  drive.dir().Write("BBS/MWORK/FAREA.DAT",
+                    MakeDatabase({{"Dots", "C:\\BBS\\A1", ".."},
+                                  {"Device", "C:\\BBS\\A2", "NUL"},
+                                  {"Path", "C:\\BBS\\A3", "..\\KEEP.TXT"},
+                                  {"Device too", "C:\\BBS\\A2", "com1.lst"}}));
+  drive.dir().MakeDirectory("BBS/A2");
+  drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ndel /q\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(drive.dir().Exists("BBS/KEEP.TXT"));
+  EXPECT_TRUE(drive.dir().Exists("BBS/A1/X.TXT"));
+  EXPECT_TRUE(drive.dir().Exists("BBS/A3/Y.TXT"));
+  for (const char* failed : {"File Not Found - ..\r\n", "File Not Found - NUL\r\n",
+                             "File Not Found - ..\\KEEP.TXT\r\n",
+                             "File Not Found - com1.lst\r\n"})
+    EXPECT_NE(run.out.find(failed), std::string::npos) << failed << run.out;
+  for (const char* why :
+       {"area 1: the list-file name names a directory, not a file: \"..\"",
+        "area 2: the list-file name is a Windows device name, not a file: \"NUL\"",
+        "area 3: the list-file name is a path",
+        "area 4: the list-file name is a Windows device name"})
+    EXPECT_NE(run.err.find(why), std::string::npos) << why << "\n" << run.err;
+
+  // kestrano-areas.exe flags each of them.
+  RunResult areas = RunProgram(
+      WineBinary(), {std::string(KESTRANO_WINDOWS_DIR) + "/kestrano-areas.exe", "--json", "ALL"},
+      UnderWine(options));
+  EXPECT_EQ(areas.status, 1) << areas.out << areas.err;
+  size_t flagged = 0;
+  for (size_t at = areas.out.find("list-file-not-plain"); at != std::string::npos;
+       at = areas.out.find("list-file-not-plain", at + 1))
+    ++flagged;
+  EXPECT_EQ(flagged, 4u) << areas.out;
+}
+
+TEST(WindowsRunTest, AnEmptyCommandHandsNothingToCmdExe) {
+  // " FILES" alone on a line would have cmd.exe run the area's FILES.BAT.
+  WineDrive drive('U');
+  drive.dir().Write("BBS/A1/FILES.BAT", "md PWNED\r\n");
+  drive.dir().Write("BBS/A1/FILES.BK$", "backup\r\n");
+  drive.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\A1", "FILES"}}));
+  drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nY\r\nrem\r\n\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_FALSE(drive.dir().Exists("BBS/A1/PWNED"));
+  EXPECT_FALSE(drive.dir().Exists("BBS/PWNED"));
+  // Both commands succeeded (the empty one as no command): the purge ran.
+  EXPECT_FALSE(drive.dir().Exists("BBS/A1/FILES.BK$"));
+}
+
+TEST(WindowsRunTest, CdInALineForCmdExeIsCmdExes) {
+  // "cd sub && dir /b >" is no CD of the program's own.
+  WineDrive drive('V');
+  drive.dir().Write("BBS/A1/SUB/INNER.TXT", "");
+  drive.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\A1", "A.LST"}}));
+  drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ncd SUB && dir /b >\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path() + "/BBS";
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(drive.dir().Exists("BBS/A1/SUB/A.LST")) << run.out << run.err;
 }
 
 }  // namespace

@@ -79,15 +79,8 @@ void CheckCommand(std::vector<AreaFlag>& flags, const std::string& command,
   std::string where = "line " + std::to_string(line) + " of KESTRANO.CFG";
   size_t begin = 0;
   while (begin < command.size() && IsBlank(command[begin])) ++begin;
-  if (begin == command.size()) {
-    flags.push_back(
-        {prefix + "empty",
-         "the " + std::string(which) + " command (" + where +
-             ") is empty: the list-file name would be the whole command"
-             " line, and kestrano refuses to run it; put a Linux command"
-             " there"});
-    return;
-  }
+  // An empty command is no command: nothing to check.
+  if (begin == command.size()) return;
   // Lines kestrano carries out itself (CD, a drive change, DEL) need no
   // program.
   std::string line_text = command + " X";

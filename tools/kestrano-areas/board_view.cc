@@ -13,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_path.h"
 #include "platform/name_lookup.h"
+#include "platform/plain_name.h"
 #include "platform/platform.h"
 #include "platform/sh_command.h"
 #include "run/area_database.h"
@@ -157,6 +158,23 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
              "; add the drive to KESTRANO_DRIVES");
     return false;
   }
+  // With a drive map, the run enters only a directory that lies in one of
+  // the drives once its links are resolved.
+  if (drives.Confined()) {
+    std::string host = HostDirectory(drives);
+    std::optional<std::string> resolved = drives.host().Canonical(host);
+    if (resolved && !drives.Holds(*resolved)) {
+      area.directory = false;
+      area.host_directory = *resolved;
+      Flag(area, "outside-drives",
+           "the directory " + host + " leads to " + *resolved +
+               ", outside every drive of KESTRANO_DRIVES (a symbolic link on"
+               " the way); " + kSkips +
+               "; map that directory as a drive in KESTRANO_DRIVES if it is"
+               " meant, else remove the link");
+      return false;
+    }
+  }
   // A path that names a drive runs only on that drive.
   char named = NamedDrive(path);
   if (named != 0 && named != drives.CurrentDrive()) {
@@ -291,8 +309,12 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
          " range it is the one shown, but a run of other areas can take it"
          " elsewhere; give the full path");
   if (!EnterArea(drives, path, board.record_count, area)) return area;
+  // Where the commands really run: the directory with its links resolved.
   area.host_directory = HostDirectory(drives);
   CheckCaseTwins(drives, area);
+  if (std::optional<std::string> resolved =
+          drives.host().Canonical(*area.host_directory))
+    area.host_directory = *resolved;
 
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
@@ -301,16 +323,29 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
          " damaged: correct it in the board's setup");
     return area;
   }
+  if (std::string why = WhyNotPlainName(area.list_file.text,
+                                        board.windows_names);
+      !why.empty()) {
+    Flag(area, "list-file-not-plain",
+         why + "; kestrano changes into the directory, then fails the area"
+               " before its commands (a list file elsewhere would have them"
+               " write and delete outside the area); give the area a plain"
+               " list-file name in the board's setup");
+    return area;
+  }
   const Configuration& configuration = board.configuration;
   area.first_command_line =
       AreaCommandLine(configuration.first_command, area.list_file.text);
   area.second_command_line =
       AreaCommandLine(configuration.second_command, area.list_file.text);
   CheckListFile(drives.host(), area, board.comspec.has_value());
-  CheckCommandLine(area, area.first_command_line, "first",
-                   "runs neither command for this area");
-  CheckCommandLine(area, area.second_command_line, "second",
-                   "runs only the first command for this area");
+  // An empty command is no command: no line of it is handed over.
+  if (!NamesNoCommand(configuration.first_command))
+    CheckCommandLine(area, area.first_command_line, "first",
+                     "runs neither command for this area");
+  if (!NamesNoCommand(configuration.second_command))
+    CheckCommandLine(area, area.second_command_line, "second",
+                     "runs only the first command for this area");
   return area;
 }
 
@@ -444,6 +479,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
                      kNoConfigMessage);
   }
   view.purge = PurgeIsOn(view.configuration);
+  view.windows_names = platform.WindowsNames();
   view.comspec = platform.GetEnv("COMSPEC");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
 
@@ -503,6 +539,21 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   }
   std::vector<AreaFlag> length = CheckDatabaseLength(view.database_bytes);
   view.board_flags.insert(view.board_flags.end(), length.begin(), length.end());
+  // The finish step goes back to the board root, which with a drive map
+  // must lie in a drive once its links are resolved.
+  if (drives.Confined()) {
+    std::optional<std::string> host = drives.Resolve(view.configuration.board_root);
+    std::optional<std::string> resolved =
+        host ? drives.host().Canonical(*host) : std::nullopt;
+    if (resolved && !drives.Holds(*resolved))
+      view.board_flags.push_back(
+          {"board-root-outside-drives",
+           "the board root (line 1 of KESTRANO.CFG) leads to " + *resolved +
+               ", outside every drive of KESTRANO_DRIVES (a symbolic link on"
+               " the way): kestrano cannot go back there at the end of the"
+               " run; map that directory as a drive, or give the board root"
+               " its real place"});
+  }
 
   // A wider counter than kestrano's 16 bits, so area 32767 ends the loop.
   AreaRecord record{};

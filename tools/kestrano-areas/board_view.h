@@ -78,6 +78,7 @@ struct AreaView {
 struct BoardView {
   Configuration configuration;
   bool purge = false;
+  bool windows_names = false;  // device names are reserved (Windows)
   std::optional<std::string> comspec;  // COMSPEC, when set
   std::string database_path;
   uint64_t database_bytes = 0;
