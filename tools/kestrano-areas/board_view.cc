@@ -78,8 +78,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
            "drive " + DriveText(letter) +
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                "; add the drive to KESTRANO_DRIVES (an entry such as " +
-               letter + "=/mnt/" +
-               std::string(1, AsciiLower(letter)) + ")");
+               DriveMapExample(letter) + ")");
       return false;
     }
     Drives::Position before = drives.position();
@@ -151,14 +150,39 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
   return true;
 }
 
-void CheckCommandLine(AreaView& area, const std::string& line,
+// False, with the flag that says so, when the line is too long to run.
+bool CheckCommandLine(AreaView& area, const std::string& line,
                       const char* which, const char* outcome) {
-  if (line.size() <= kCommandLineLimit) return;
+  if (line.size() <= kCommandLineLimit) return true;
   Flag(area, std::string(which) + "-command-too-long",
        std::string("the ") + which + " command line is " +
            std::to_string(line.size()) + " characters, over " +
            std::to_string(kCommandLineLimit) + "; kestrano " + outcome +
            "; shorten the command in KESTRANO.CFG or the list-file name");
+  return false;
+}
+
+// False, with the flag that says why, when the run would refuse to hand
+// the area's command line over to the interpreter (on Windows: a
+// list-file name no Windows name can be, which cmd.exe could not be given
+// as one word).  Lines the run carries out itself are never refused.
+bool CheckHandOver(AreaView& area, const BoardView& board,
+                   const std::string& line, const std::string& command,
+                   const char* which, const char* outcome) {
+  size_t literal_from = ListFileFrom(command);
+  if (!MayStartProgram(ParseLine(line, literal_from).action, true)) return true;
+  std::optional<std::string> refusal =
+      HandOverRefusal(board.comspec, line, literal_from);
+  if (!refusal) return true;
+  // Whether the name alone is refused, whatever the command before it.
+  bool name_refused =
+      HandOverRefusal(board.comspec, "X " + area.list_file.text, 2).has_value();
+  Flag(area, std::string(which) + "-command-refused",
+       "kestrano would refuse the " + std::string(which) + " command line (" +
+           *refusal + "); kestrano " + outcome + "; " +
+           (name_refused ? "rename the list file in the board's setup"
+                         : "change the command in KESTRANO.CFG"));
+  return false;
 }
 
 // The list-file word the commands get, and what is worth saying of it.
@@ -230,7 +254,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
          " leads to depends on where the areas before it left kestrano, so a"
          " run of other areas can take it elsewhere; give the full path");
   if (!EnterArea(drives, path, board.record_count, area)) return area;
-  area.host_directory = HostDirectory(drives);
+  area.host_directory = drives.host().Shown(HostDirectory(drives));
 
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
@@ -245,10 +269,21 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   area.second_command_line =
       AreaCommandLine(configuration.second_command, area.list_file.text);
   CheckListFile(drives.host(), area, board.comspec.has_value());
-  CheckCommandLine(area, area.first_command_line, "first",
-                   "runs neither command for this area");
-  CheckCommandLine(area, area.second_command_line, "second",
-                   "runs only the first command for this area");
+  bool first_fits = CheckCommandLine(area, area.first_command_line, "first",
+                                     "runs neither command for this area");
+  bool second_fits =
+      CheckCommandLine(area, area.second_command_line, "second",
+                       "runs only the first command for this area");
+  // The run stops the area at the first command it refuses.
+  if (!first_fits ||
+      !CheckHandOver(area, board, area.first_command_line,
+                     configuration.first_command, "first",
+                     "fails the area and runs none of its commands"))
+    return area;
+  if (second_fits)
+    CheckHandOver(area, board, area.second_command_line,
+                  configuration.second_command, "second",
+                  "runs the first command, then fails the area");
   return area;
 }
 
@@ -339,6 +374,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   }
   view.purge = PurgeIsOn(view.configuration);
   view.comspec = platform.GetEnv("COMSPEC");
+  view.drive_map = platform.GetEnv("KESTRANO_DRIVES");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
 
   std::optional<AreaDatabase> database;
@@ -348,7 +384,9 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   } catch (const Failure& failure) {
     std::optional<std::string> host = drives.Resolve(view.database_path);
     throw BoardError(std::string(failure.what()) +
-                         (host ? " (on this machine " + *host + ")" : "") +
+                         (host ? " (on this machine " +
+                                     drives.host().Shown(*host) + ")"
+                               : "") +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
                      kNoFareaDatMessage);
   }
@@ -374,7 +412,9 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
                      kNonNumericMessage);
 
   // What the whole board shares, in the order the run meets it.
-  view.board_flags = CheckLineEnds(view.configuration);
+  if (view.drive_map) view.board_flags = CheckDriveMap(*view.drive_map);
+  std::vector<AreaFlag> line_ends = CheckLineEnds(view.configuration);
+  view.board_flags.insert(view.board_flags.end(), line_ends.begin(), line_ends.end());
   if (view.comspec) {
     std::vector<AreaFlag> comspec = CheckComspec(*view.comspec);
     view.board_flags.insert(view.board_flags.end(), comspec.begin(), comspec.end());

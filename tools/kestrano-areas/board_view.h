@@ -65,6 +65,7 @@ struct BoardView {
   Configuration configuration;
   bool purge = false;
   std::optional<std::string> comspec;  // COMSPEC, when set
+  std::optional<std::string> drive_map;  // KESTRANO_DRIVES, when set
   std::string database_path;
   uint64_t database_bytes = 0;
   int record_count = 0;
