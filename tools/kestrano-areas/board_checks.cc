@@ -254,8 +254,7 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
                          " started") + unset}};
   if (std::optional<std::string> why = WhyNoInterpreter(comspec))
     return {{"comspec-not-runnable",
-             "COMSPEC names " + *why + ": no command could be started" +
-                 unset}};
+             "COMSPEC names " + *why + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
     if (std::optional<std::string> real = RealPath(comspec))

@@ -44,7 +44,7 @@ std::string ShellDefaultPath() {
 std::optional<std::string> WhyNoInterpreter(const std::string& path) {
   if (PathIsRunnable(path)) return std::nullopt;
   return std::string("a file that cannot be run (a directory, or no execute"
-                     " permission)");
+                     " permission): no command could be started");
 }
 
 std::optional<std::string> DefaultInterpreter() { return std::nullopt; }

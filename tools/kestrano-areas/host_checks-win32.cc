@@ -81,17 +81,22 @@ bool CommandsGoToTheShell() { return false; }
 std::string ShellDefaultPath() { return ""; }
 
 std::optional<std::string> WhyNoInterpreter(const std::string& path) {
-  if (PathIsDirectory(path)) return std::string("a directory, not a program");
+  const char* none = ": no command could be started";
+  if (PathIsDirectory(path))
+    return std::string("a directory, not a program") + none;
   if (EndsWithIgnoringCase(path, ".BAT") || EndsWithIgnoringCase(path, ".CMD"))
     return std::string(
-        "a batch file, which is no program: Windows runs it only inside a"
-        " cmd.exe of its own, which would read each line a second time");
+        "a batch file, which is no program: wine starts none, and Windows"
+        " starts one only through a cmd.exe of its own, which reads each"
+        " line a second time, so that a list-file name such as R&D.LST runs"
+        " D.LST as a command");
   if (!ReadStart(path, 0, 1))
-    return std::string("a file that cannot be read");
+    return std::string("a file that cannot be read") + none;
   if (!IsWindowsProgram(path))
     return std::string(
-        "no Windows program (a DOS program such as a 16-bit COMMAND.COM, or"
-        " no program at all), which 64-bit Windows cannot start");
+               "no Windows program (a DOS program such as a 16-bit"
+               " COMMAND.COM, or no program at all), which 64-bit Windows"
+               " cannot start") + none;
   return std::nullopt;
 }
 

@@ -28,9 +28,9 @@ bool CommandsGoToTheShell();
 // The directories the shell searches when PATH is unset or empty.
 std::string ShellDefaultPath();
 
-// Why the file `path` names (it exists) cannot be started as the command
-// interpreter, in words that fit "COMSPEC names ...", or nullopt when it
-// can be.
+// Why the file `path` names (it exists) cannot serve as the command
+// interpreter, and what follows, in words that fit "COMSPEC names ...", or
+// nullopt when it can.
 std::optional<std::string> WhyNoInterpreter(const std::string& path);
 // The interpreter the run starts when COMSPEC is unset or empty, or
 // nullopt when the run then carries the lines out itself.
