@@ -130,8 +130,12 @@ std::string ComspecAdvice() {
 }
 
 std::string LineEndAdvice() {
-  return "for example in cmd with: find /v \"\" < KESTRANO.CFG > KESTRANO.NEW"
-         " && move /y KESTRANO.NEW KESTRANO.CFG";
+  // Latin-1 reads and writes every byte as it stands, so the board's code
+  // page 437 bytes are kept.
+  return "for example in PowerShell, in the board's root, with: $e ="
+         " [Text.Encoding]::GetEncoding(28591); $f = \"$PWD\\KESTRANO.CFG\";"
+         " [IO.File]::WriteAllText($f, ([IO.File]::ReadAllText($f, $e) -replace"
+         " \"\\r?\\n\", \"`r`n\"), $e)";
 }
 
 std::string DriveMapExample(char letter) {
