@@ -219,6 +219,37 @@ TEST(WindowsToolsTest, ListerSpeaksWindows) {
   ExpectNothingOfLinux(missing.out + missing.err);
 }
 
+// The guide's way to a batch file of one's own: COMSPEC left at cmd.exe,
+// the batch file called from line 3, the list-file name taken from
+// KESTRANO_LIST_FILE with delayed expansion; names with & % and blanks
+// arrive as written.
+TEST(WindowsToolsTest, BatchFileCalledAsTheGuideSaysGetsTheNameAsWritten) {
+  const std::string names[] = {"R&D.LST", "%PATH%.LST", "50%.LST", "A B.LST", "X^Y.LST"};
+  WineDrive drive('N');
+  std::vector<AreaSpec> areas;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::string directory = "AREA" + std::to_string(i + 1);
+    drive.dir().MakeDirectory(directory);
+    areas.push_back({"Area", "C:\\" + directory, names[i]});
+  }
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+  drive.dir().Write("MKLIST.BAT",
+                    "@echo off\r\nsetlocal EnableDelayedExpansion\r\n"
+                    "dir /b /o:n > \"!KESTRANO_LIST_FILE!\"\r\n");
+  drive.dir().Write("KESTRANO.CFG",
+                    "C:\\\r\nN\r\ncall " + drive.Root() + "MKLIST.BAT\r\nrem\r\n");
+  RunOptions options;
+  options.working_directory = drive.dir().path();
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunResult run = RunKestranoExe({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    std::string directory = "AREA" + std::to_string(i + 1);
+    EXPECT_EQ(drive.dir().Read(directory + "/" + names[i]), names[i] + "\r\n");
+  }
+}
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
