@@ -127,6 +127,8 @@ std::string JsonReport(const BoardView& view) {
   out += "  \"second_command\": " + JsonString(configuration.second_command) + ",\n";
   out += "  \"comspec\": " +
          (view.comspec ? JsonHostString(*view.comspec) : "null") + ",\n";
+  out += "  \"drive_map\": " +
+         (view.drive_map ? JsonHostString(*view.drive_map) : "null") + ",\n";
   out += "  \"database\": " + JsonString(view.database_path) + ",\n";
   out += "  \"database_bytes\": " + std::to_string(view.database_bytes) + ",\n";
   out += "  \"records\": " + std::to_string(view.record_count) + ",\n";
