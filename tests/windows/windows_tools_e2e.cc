@@ -217,6 +217,18 @@ TEST(WindowsToolsTest, ListerSpeaksWindows) {
             std::string::npos)
       << missing.err;
   ExpectNothingOfLinux(missing.out + missing.err);
+
+  // Without a map every drive is itself, and nothing says drive C is /.
+  drive.dir().Write("BBS/KESTRANO.CFG",
+                    drive.Root() + "NOPE\r\nN\r\nrem\r\nrem\r\n");
+  options.set.erase("KESTRANO_DRIVES");
+  options.unset.push_back("KESTRANO_DRIVES");
+  RunResult unmapped = RunProgram(WineBinary(), {KestranoAreasExe(), "1"}, UnderWine(options));
+  EXPECT_EQ(unmapped.status, 2);
+  EXPECT_NE(unmapped.err.find("host path " + drive.Root() + "NOPE\\MWORK\\FAREA.DAT"),
+            std::string::npos)
+      << unmapped.err;
+  ExpectNothingOfLinux(unmapped.out + unmapped.err);
 }
 
 // The guide's way to a batch file of one's own: COMSPEC left at cmd.exe,
