@@ -316,12 +316,34 @@ TEST(WindowsToolsTest, ListerTableFitsTheConsole) {
   EXPECT_EQ(screen.find("\xc3\xa2"), std::string::npos) << screen;
 }
 
+// make-farea.exe takes its file names in any language, and writes the
+// bytes make-farea writes on Linux.
+TEST(WindowsToolsTest, MakeFareaExeWritesTheSameDatabaseUnderAnyFolder) {
+  TempDir dir;
+  std::string folder = dir.MakeDirectory("\xc5\x81ukasz \xe6\x97\xa5\xe6\x9c\xac");
+  std::string areas = std::string(KESTRANO_SOURCE_DIR) + "/demo/areas.txt";
+  std::filesystem::copy_file(areas, folder + "/\xc5\x81\xc3\xa1reas.txt");
+  RunOptions options;
+  options.working_directory = folder;
+  options.set["LANG"] = "C.UTF-8";
+  RunResult made = RunProgram(WineBinary(),
+                              {std::string(KESTRANO_WINDOWS_DIR) + "/make-farea.exe",
+                               "\xc5\x81\xc3\xa1reas.txt", "F\xc3\x85REA\xe6\x97\xa5.DAT"},
+                              UnderWine(options));
+  ASSERT_EQ(made.status, 0) << made.err;
+  RunResult on_linux = RunProgram(KESTRANO_MAKE_FAREA_BINARY, {areas, dir.path() + "/LINUX.DAT"});
+  ASSERT_EQ(on_linux.status, 0) << on_linux.err;
+  std::string written = dir.Read("\xc5\x81ukasz \xe6\x97\xa5\xe6\x9c\xac/F\xc3\x85REA\xe6\x97\xa5.DAT");
+  EXPECT_EQ(written.size(), 8u * 512);
+  EXPECT_EQ(written, dir.Read("LINUX.DAT"));
+}
+
 // demo\run.cmd of the package, installed as the ZIP lays it out, makes the
 // demo board and runs kestrano.exe on it, again and again.
 TEST(WindowsToolsTest, DemoRunnerOfThePackageRunsTheDemoBoard) {
   WineDrive package('X');
   RunResult installed = RunProgram(
-      KESTRANO_CMAKE, {"--install", KESTRANO_WINDOWS_DIR, "--prefix", package.dir().path()});
+      KESTRANO_CMAKE_COMMAND, {"--install", KESTRANO_WINDOWS_DIR, "--prefix", package.dir().path()});
   ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
   WineDrive demo('Y');
   RunOptions options;
