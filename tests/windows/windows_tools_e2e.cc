@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,13 +29,23 @@ std::string OnDriveZ(const std::string& path) {
   return windows;
 }
 
-// Runs `line` through wine's cmd.exe, with COMSPEC set to `comspec` first
-// when it is not empty (wine puts its own COMSPEC in the environment of
-// every program it starts).
+// Runs `line` through wine's cmd.exe, from a batch file in the working
+// directory, with COMSPEC set to `comspec` first when it is not empty
+// (wine puts its own COMSPEC in the environment of every program it
+// starts, and a quote in a word for wine would reach cmd.exe as \").
 RunResult RunInCmd(const std::string& line, const std::string& comspec,
                    RunOptions options) {
-  std::string whole = comspec.empty() ? line : "set COMSPEC=" + comspec + "&& " + line;
-  return RunProgram(WineBinary(), {"cmd", "/c", whole}, UnderWine(options));
+  std::string batch = "@echo off\r\n";
+  if (!comspec.empty()) batch += "set COMSPEC=" + comspec + "\r\n";
+  batch += line + "\r\nexit /b %ERRORLEVEL%\r\n";
+  std::filesystem::path file = std::filesystem::path(options.working_directory) / "RUNIT.CMD";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << batch;
+  }
+  RunResult result = RunProgram(WineBinary(), {"cmd", "/c", "RUNIT.CMD"}, UnderWine(options));
+  std::filesystem::remove(file);
+  return result;
 }
 
 // The flag codes beneath each area of a text report, by area number.
@@ -155,6 +166,8 @@ TEST(WindowsToolsTest, ListerFlagsEveryComspecTheRunCannotStart) {
       {root + "DOSPROG.EXE", {"comspec-not-runnable"}, "no Windows program"},
       {root + "ADIR", {"comspec-not-runnable"}, "a directory"},
       {root + "NONE.EXE", {"comspec-missing"}, "names no file"},
+      {"\"C:\\windows\\system32\\cmd.exe\"", {"comspec-refused"},
+       "the interpreter's name holds a quote"},
       {"C:\\windows\\system32\\cmd.exe", {}, ""},
   };
   RunOptions options;

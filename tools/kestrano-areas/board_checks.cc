@@ -244,6 +244,13 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
              std::string("COMSPEC is set but empty: no command could be"
                          " started") + unset}};
   }
+  // What the run refuses to start at all (on Windows: a name with a
+  // quote, the usual "C:\...\cmd.exe" written with its quotes).
+  if (std::optional<std::string> refusal = HandOverRefusal(comspec, "X Y", 2))
+    return {{"comspec-refused",
+             "kestrano would refuse every line for COMSPEC (" + *refusal +
+                 "); write COMSPEC without quotes, even when its path holds"
+                 " blanks" + unset}};
   if (!IsAbsoluteHostPath(comspec))
     return {{"comspec-not-absolute",
              std::string("COMSPEC is not an absolute path: kestrano would"

@@ -174,14 +174,17 @@ bool CheckHandOver(AreaView& area, const BoardView& board,
   std::optional<std::string> refusal =
       HandOverRefusal(board.comspec, line, literal_from);
   if (!refusal) return true;
-  // Whether the name alone is refused, whatever the command before it.
-  bool name_refused =
-      HandOverRefusal(board.comspec, "X " + area.list_file.text, 2).has_value();
+  // What to mend: the interpreter, which refuses even a plain line; the
+  // name, refused whatever the command before it; else the command.
+  const char* mend =
+      HandOverRefusal(board.comspec, "X Y", 2)
+          ? "correct COMSPEC"
+      : HandOverRefusal(board.comspec, "X " + area.list_file.text, 2)
+          ? "rename the list file in the board's setup"
+          : "change the command in KESTRANO.CFG";
   Flag(area, std::string(which) + "-command-refused",
        "kestrano would refuse the " + std::string(which) + " command line (" +
-           *refusal + "); kestrano " + outcome + "; " +
-           (name_refused ? "rename the list file in the board's setup"
-                         : "change the command in KESTRANO.CFG"));
+           *refusal + "); kestrano " + outcome + "; " + mend);
   return false;
 }
 
