@@ -232,13 +232,15 @@ TEST(WindowsToolsTest, ListerSpeaksWindows) {
   ExpectNothingOfLinux(missing.out + missing.err);
 
   // Without a map every drive is itself, and nothing says drive C is /.
-  drive.dir().Write("BBS/KESTRANO.CFG",
-                    drive.Root() + "NOPE\r\nN\r\nrem\r\nrem\r\n");
+  // (Drive Z:, which wine always has: a drive letter linked while its
+  // server runs may be missing from the drives a program finds at start.)
+  std::string nope = OnDriveZ(drive.dir().path()) + "\\NOPE";
+  drive.dir().Write("BBS/KESTRANO.CFG", nope + "\r\nN\r\nrem\r\nrem\r\n");
   options.set.erase("KESTRANO_DRIVES");
   options.unset.push_back("KESTRANO_DRIVES");
   RunResult unmapped = RunProgram(WineBinary(), {KestranoAreasExe(), "1"}, UnderWine(options));
   EXPECT_EQ(unmapped.status, 2);
-  EXPECT_NE(unmapped.err.find("host path " + drive.Root() + "NOPE\\MWORK\\FAREA.DAT"),
+  EXPECT_NE(unmapped.err.find("host path " + nope + "\\MWORK\\FAREA.DAT"),
             std::string::npos)
       << unmapped.err;
   ExpectNothingOfLinux(unmapped.out + unmapped.err);
