@@ -9,13 +9,16 @@ target_compile_definitions(kestrano PRIVATE KESTRANO_VERSION="${PROJECT_VERSION}
 install(TARGETS kestrano RUNTIME DESTINATION .)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/tools/kestrano-areas)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/make-farea ${CMAKE_BINARY_DIR}/tools/make-farea)
 
 include(CTest)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
 
 # The package: cpack -G ZIP gives kestrano-<version>-win64.zip, a folder of
-# both programs, the README and the licence, to unzip and put on PATH.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
+# the programs, the Windows guide, the licence, the manual pages as text
+# and the demo board's runner, to unzip and put on PATH.  The texts have
+# Windows line ends (CR LF).
+include(${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake)
 set(CPACK_PACKAGE_NAME kestrano)
 set(CPACK_PACKAGE_VENDOR "Kestrano")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

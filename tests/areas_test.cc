@@ -618,6 +618,38 @@ TEST(AreasTest, FlagsWhatTheWholeBoardShares) {
   }
 }
 
+// Each entry of KESTRANO_DRIVES that kestrano reports and ignores is
+// flagged, with kestrano's own line for it, the entry as written.
+TEST(AreasTest, FlagsEveryDriveMapEntryKestranoIgnores) {
+  SKIP_WITHOUT_TOOLS();
+  TempDir dir;
+  dir.MakeDirectory("BBS/FILES");
+  dir.Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n");
+  dir.Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\FILES", "ONE.LST"}}));
+  RunOptions options = OnBoard(dir.path());
+  std::string map = "C=" + dir.path() + ";E=relative\\dir;;F;c=/elsewhere";
+  options.set["KESTRANO_DRIVES"] = map;
+  RunResult listed = RunKestranoAreas({"ALL"}, options);
+  EXPECT_EQ(listed.status, 1) << listed.out << listed.err;
+  EXPECT_EQ(BoardFlagCodes(listed.out),
+            std::vector<std::string>(3, "drive-map-entry-ignored")) << listed.out;
+  EXPECT_NE(listed.out.find("Drives     C: " + dir.path() + " (KESTRANO_DRIVES)"),
+            std::string::npos)
+      << listed.out;
+  RunResult run = RunKestrano({"ALL"}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.err);
+  std::string line;
+  int said = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_EQ(line.rfind("kestrano: KESTRANO_DRIVES entry \"", 0), 0u) << line;
+    EXPECT_NE(listed.out.find(line.substr(10) + "; kestrano reports it"), std::string::npos)
+        << line << "\n" << listed.out;
+    ++said;
+  }
+  EXPECT_EQ(said, 3) << run.err;
+}
+
 // What the lister says to do about Unix line ends mends the file, whether
 // they are throughout or only in some lines: the command it gives, run in
 // a real shell, leaves a file that reads as four lines with none flagged.

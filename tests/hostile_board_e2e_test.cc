@@ -195,7 +195,8 @@ TEST_F(HostileBoardTest, BoardRootThroughALinkOutOfTheDrivesIsNotEntered) {
   dir_.Write("outside/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\FILES\\A", "A.LST"}}));
   RunResult run = RunKestrano({"1"}, Options());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("back to the board root: C:\\ROOT lies outside the mapped drives"),
+  EXPECT_NE(run.err.find("back to the board root C:\\ROOT (line 1 of KESTRANO.CFG): C:\\ROOT lies"
+                         " outside the mapped drives"),
             std::string::npos)
       << run.err;
   if (!HaveKestranoAreas()) return;

@@ -27,12 +27,10 @@ AreaDatabase AreaDatabase::Open(Platform& platform,
     std::string where = BoardText(path);
     if (std::optional<std::string> host_path = platform.HostPath(path)) {
       where += ", host path " + *host_path;
-#ifndef _WIN32
-      // On Windows every drive is itself without the map.
+      // Said only where it is so: on Windows every drive is then itself.
       std::optional<std::string> map = platform.GetEnv("KESTRANO_DRIVES");
-      if (!map || map->empty())
+      if ((!map || map->empty()) && platform.HostPath("C:\\") == "/")
         where += " (KESTRANO_DRIVES is not set, so drive C is /)";
-#endif
     }
     throw Failure("cannot open the area database " + where + ": " + error);
   }

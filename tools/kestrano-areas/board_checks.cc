@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "kestrano-areas/host_checks.h"
 #include "platform/dos_line.h"
+#include "platform/drive_map.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
 #include "platform/sh_command.h"
@@ -40,9 +41,9 @@ bool HasUnixLineEnd(const std::string& bytes) {
   return false;
 }
 
-constexpr char kConvert[] =
-    "give it DOS line ends (CR LF), for example with"
-    " sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
+std::string Convert() {
+  return "give it DOS line ends (CR LF), " + LineEndAdvice();
+}
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
@@ -168,13 +169,33 @@ std::string ConfigurationFault(Platform& platform, const std::string& reader_say
            ": kestrano reads a line up to a CR, so"
            " the file reads as " + std::to_string(lines) +
            (lines == 1 ? " line" : " lines") + " of the four it needs; " +
-           kConvert;
+           Convert();
   if (lines < 4)
     return std::string(kConfigurationFileName) + " ends after " +
            std::to_string(lines) + (lines == 1 ? " line" : " lines") +
            ", before its fourth (board root, purge switch, first and second"
            " command, each ended by CR LF)";
   return reader_says;
+}
+
+std::vector<AreaFlag> CheckDriveMap(const std::string& map) {
+  std::vector<std::string> warnings;
+  ParseDriveMap(map.c_str(), &warnings);
+  std::vector<AreaFlag> flags;
+  for (const std::string& warning : warnings) {
+    // An entry's own line; the line on a map with no usable entry adds
+    // nothing to them.
+    if (warning.find("\" ignored: ") == std::string::npos) continue;
+    char letter = 'C';
+    size_t quote = warning.find('"');
+    if (quote != std::string::npos && IsAsciiLetter(warning[quote + 1]))
+      letter = AsciiUpper(warning[quote + 1]);
+    flags.push_back({"drive-map-entry-ignored",
+                     warning + "; kestrano reports it and goes on without"
+                     " it; write it as LETTER=DIRECTORY, for example " +
+                         DriveMapExample(letter)});
+  }
+  return flags;
 }
 
 std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
@@ -195,7 +216,7 @@ std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration) {
                " so " + (count == 1 ? "line " : "lines ") + lines +
                (count == 1 ? " holds" : " hold") +
                " an LF byte of the next line and runs it as part of the"
-               " setting; " + kConvert}};
+               " setting; " + Convert()}};
 }
 
 std::vector<AreaFlag> CheckPurgeLine(const Configuration& configuration) {
@@ -222,13 +243,22 @@ std::vector<AreaFlag> CheckCommands(const Configuration& configuration,
 }
 
 std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
-  const char* unset =
-      "; unset COMSPEC (kestrano then runs each line through /bin/sh itself)"
-      " or name a program that takes /C and a command line";
-  if (comspec.empty())
+  std::string unset = "; " + ComspecAdvice();
+  if (comspec.empty()) {
+    // Where the run starts the system's interpreter instead, nothing is
+    // lost.
+    if (DefaultInterpreter()) return {};
     return {{"comspec-missing",
              std::string("COMSPEC is set but empty: no command could be"
                          " started") + unset}};
+  }
+  // What the run refuses to start at all (on Windows: a name with a
+  // quote, the usual "C:\...\cmd.exe" written with its quotes).
+  if (std::optional<std::string> refusal = HandOverRefusal(comspec, "X Y", 2))
+    return {{"comspec-refused",
+             "kestrano would refuse every line for COMSPEC (" + *refusal +
+                 "); write COMSPEC without quotes, even when its path holds"
+                 " blanks" + unset}};
   if (!IsAbsoluteHostPath(comspec))
     return {{"comspec-not-absolute",
              std::string("COMSPEC is not an absolute path: kestrano would"
@@ -237,11 +267,9 @@ std::vector<AreaFlag> CheckComspec(const std::string& comspec) {
     return {{"comspec-missing",
              std::string("COMSPEC names no file: no command could be"
                          " started") + unset}};
-  if (!PathIsRunnable(comspec))
+  if (std::optional<std::string> why = WhyNoInterpreter(comspec))
     return {{"comspec-not-runnable",
-             std::string("COMSPEC names a file that cannot be run (a"
-                         " directory, or no execute permission): no command"
-                         " could be started") + unset}};
+             "COMSPEC names " + *why + unset}};
   std::string name = BaseName(comspec);
   if (!IsPosixShell(name)) {
     if (std::optional<std::string> real = RealPath(comspec))

@@ -22,6 +22,10 @@ class Platform;
 // has.  `reader_says` is what the reader gave as the reason.
 std::string ConfigurationFault(Platform& platform, const std::string& reader_says);
 
+// The entries of KESTRANO_DRIVES that kestrano reports and ignores, each
+// as written.
+std::vector<AreaFlag> CheckDriveMap(const std::string& map);
+
 // A setting that holds an LF byte: the file has Unix line ends, and the
 // LF became part of the line.
 std::vector<AreaFlag> CheckLineEnds(const Configuration& configuration);

@@ -101,8 +101,7 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
            "drive " + DriveText(letter) +
                " is not in the drive map (KESTRANO_DRIVES); " + kSkips +
                "; add the drive to KESTRANO_DRIVES (an entry such as " +
-               letter + "=/mnt/" +
-               std::string(1, AsciiLower(letter)) + ")");
+               DriveMapExample(letter) + ")");
       return false;
     }
     Drives::Position before = drives.position();
@@ -229,14 +228,42 @@ void CheckCaseTwins(const Drives& drives, AreaView& area) {
   }
 }
 
-void CheckCommandLine(AreaView& area, const std::string& line,
+// False, with the flag that says so, when the line is too long to run.
+bool CheckCommandLine(AreaView& area, const std::string& line,
                       const char* which, const char* outcome) {
-  if (line.size() <= kCommandLineLimit) return;
+  if (line.size() <= kCommandLineLimit) return true;
   Flag(area, std::string(which) + "-command-too-long",
        std::string("the ") + which + " command line is " +
            std::to_string(line.size()) + " characters, over " +
            std::to_string(kCommandLineLimit) + "; kestrano " + outcome +
            "; shorten the command in KESTRANO.CFG or the list-file name");
+  return false;
+}
+
+// False, with the flag that says why, when the run would refuse to hand
+// the area's command line over to the interpreter (on Windows: a
+// list-file name no Windows name can be, which cmd.exe could not be given
+// as one word).  Lines the run carries out itself are never refused.
+bool CheckHandOver(AreaView& area, const BoardView& board,
+                   const std::string& line, const std::string& command,
+                   const char* which, const char* outcome) {
+  size_t literal_from = ListFileFrom(command);
+  if (!MayStartProgram(ParseLine(line, literal_from).action, true)) return true;
+  std::optional<std::string> refusal =
+      HandOverRefusal(board.comspec, line, literal_from);
+  if (!refusal) return true;
+  // What to mend: the interpreter, which refuses even a plain line; the
+  // name, refused whatever the command before it; else the command.
+  const char* mend =
+      HandOverRefusal(board.comspec, "X Y", 2)
+          ? "correct COMSPEC"
+      : HandOverRefusal(board.comspec, "X " + area.list_file.text, 2)
+          ? "rename the list file in the board's setup"
+          : "change the command in KESTRANO.CFG";
+  Flag(area, std::string(which) + "-command-refused",
+       "kestrano would refuse the " + std::string(which) + " command line (" +
+           *refusal + "); kestrano " + outcome + "; " + mend);
+  return false;
 }
 
 // The list-file word the commands get, and what is worth saying of it.
@@ -315,6 +342,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   if (std::optional<std::string> resolved =
           drives.host().Canonical(*area.host_directory))
     area.host_directory = *resolved;
+  area.host_directory = drives.host().Shown(*area.host_directory);
 
   if (!area.list_file.has_nul) {
     Flag(area, "list-file-without-nul",
@@ -340,12 +368,26 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
       AreaCommandLine(configuration.second_command, area.list_file.text);
   CheckListFile(drives.host(), area, board.comspec.has_value());
   // An empty command is no command: no line of it is handed over.
-  if (!NamesNoCommand(configuration.first_command))
-    CheckCommandLine(area, area.first_command_line, "first",
-                     "runs neither command for this area");
-  if (!NamesNoCommand(configuration.second_command))
-    CheckCommandLine(area, area.second_command_line, "second",
-                     "runs only the first command for this area");
+  bool first_none = NamesNoCommand(configuration.first_command);
+  bool second_none = NamesNoCommand(configuration.second_command);
+  bool first_fits =
+      first_none || CheckCommandLine(area, area.first_command_line, "first",
+                                     "runs neither command for this area");
+  bool second_fits =
+      second_none ||
+      CheckCommandLine(area, area.second_command_line, "second",
+                       "runs only the first command for this area");
+  // The run stops the area at the first command it refuses.
+  if (!first_fits ||
+      (!first_none &&
+       !CheckHandOver(area, board, area.first_command_line,
+                      configuration.first_command, "first",
+                      "fails the area and runs none of its commands")))
+    return area;
+  if (second_fits && !second_none)
+    CheckHandOver(area, board, area.second_command_line,
+                  configuration.second_command, "second",
+                  "runs the first command, then fails the area");
   return area;
 }
 
@@ -481,6 +523,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   view.purge = PurgeIsOn(view.configuration);
   view.windows_names = platform.WindowsNames();
   view.comspec = platform.GetEnv("COMSPEC");
+  view.drive_map = platform.GetEnv("KESTRANO_DRIVES");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
 
   std::optional<AreaDatabase> database;
@@ -498,7 +541,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
                      kNoFareaDatMessage);
   }
   view.database_host_path = platform.HostPath(view.database_path);
-  view.drive_map = DriveMapText(drives, platform.GetEnv("KESTRANO_DRIVES"));
+  view.drives_in_force = DriveMapText(drives, platform.GetEnv("KESTRANO_DRIVES"));
   {
     std::string error;
     std::unique_ptr<ReadOnlyFile> file =
@@ -524,7 +567,9 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   }
 
   // What the whole board shares, in the order the run meets it.
-  view.board_flags = CheckLineEnds(view.configuration);
+  if (view.drive_map) view.board_flags = CheckDriveMap(*view.drive_map);
+  std::vector<AreaFlag> line_ends = CheckLineEnds(view.configuration);
+  view.board_flags.insert(view.board_flags.end(), line_ends.begin(), line_ends.end());
   if (std::optional<std::string> hint = RangeSlipHint(words))
     view.board_flags.push_back({"range-in-one-word", *hint, true});
   std::vector<AreaFlag> purge = CheckPurgeLine(view.configuration);

@@ -80,6 +80,7 @@ struct BoardView {
   bool purge = false;
   bool windows_names = false;  // device names are reserved (Windows)
   std::optional<std::string> comspec;  // COMSPEC, when set
+  std::optional<std::string> drive_map;  // KESTRANO_DRIVES, when set
   std::string database_path;
   uint64_t database_bytes = 0;
   int record_count = 0;
@@ -90,7 +91,7 @@ struct BoardView {
   // Where the database was found on this machine, and the drive map in
   // force, for the header.
   std::optional<std::string> database_host_path;
-  std::string drive_map;
+  std::string drives_in_force;
 
   int CdRomCount() const;
   int PastEndCount() const;

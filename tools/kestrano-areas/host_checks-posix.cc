@@ -41,4 +41,35 @@ std::string ShellDefaultPath() {
   return standard;
 }
 
+std::optional<std::string> WhyNoInterpreter(const std::string& path) {
+  if (PathIsRunnable(path)) return std::nullopt;
+  return std::string("a file that cannot be run (a directory, or no execute"
+                     " permission): no command could be started");
+}
+
+std::optional<std::string> DefaultInterpreter() { return std::nullopt; }
+
+std::string InterpreterCall() { return "COMSPEC /C line"; }
+
+std::optional<std::string> HandOverRefusal(const std::optional<std::string>&,
+                                           const std::string&, size_t) {
+  // The line goes to COMSPEC exactly as built, or to /bin/sh with the
+  // list-file name as a parameter: nothing is refused.
+  return std::nullopt;
+}
+
+std::string ComspecAdvice() {
+  return "unset COMSPEC (kestrano then runs each line through /bin/sh"
+         " itself) or name a program that takes /C and a command line";
+}
+
+std::string LineEndAdvice() {
+  return "for example with sed -i 's/\\r*$/\\r/' KESTRANO.CFG";
+}
+
+std::string DriveMapExample(char letter) {
+  return std::string(1, letter) + "=/mnt/" +
+         static_cast<char>(letter - 'A' + 'a');
+}
+
 }  // namespace kestrano

@@ -128,12 +128,14 @@ std::string JsonReport(const BoardView& view) {
   out += "  \"second_command\": " + JsonString(configuration.second_command) + ",\n";
   out += "  \"comspec\": " +
          (view.comspec ? JsonHostString(*view.comspec) : "null") + ",\n";
+  out += "  \"drive_map\": " +
+         (view.drive_map ? JsonHostString(*view.drive_map) : "null") + ",\n";
   out += "  \"database\": " + JsonString(view.database_path) + ",\n";
   out += "  \"database_host_path\": " +
          (view.database_host_path ? JsonHostString(*view.database_host_path)
                                   : "null") +
          ",\n";
-  out += "  \"drives\": " + JsonHostString(view.drive_map) + ",\n";
+  out += "  \"drives\": " + JsonHostString(view.drives_in_force) + ",\n";
   out += "  \"database_bytes\": " + std::to_string(view.database_bytes) + ",\n";
   out += "  \"records\": " + std::to_string(view.record_count) + ",\n";
   out += "  \"first_area\": " + std::to_string(view.range.first) + ",\n";

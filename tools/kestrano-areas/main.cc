@@ -17,6 +17,7 @@
 
 #include "kestrano-areas/board_view.h"
 #include "kestrano-areas/json_report.h"
+#include "kestrano-areas/report_output.h"
 #include "kestrano-areas/text_report.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
@@ -33,8 +34,11 @@ constexpr int kFlagged = kestrano::kExitAreaFailed;
 constexpr int kCannotRead = kestrano::kExitStoppedBeforeFirstArea;
 
 bool Write(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+  return kestrano::WriteReport(kestrano::ReportStream::kOutput, text);
+}
+
+void WriteError(const std::string& text) {
+  kestrano::WriteReport(kestrano::ReportStream::kError, text);
 }
 
 constexpr char kUsage[] =
@@ -54,8 +58,7 @@ constexpr char kUsage[] =
 // The arguments are wrong: the usage on standard error, and with --json
 // an object that says so on standard output.
 int WrongArguments(bool json, const std::string& what) {
-  std::fprintf(stderr, "kestrano-areas: %s\n%s",
-               kestrano::PrintableText(what).c_str(), kUsage);
+  WriteError("kestrano-areas: " + kestrano::PrintableText(what) + "\n" + kUsage);
   if (json) Write(kestrano::JsonError(what, ""));
   return kCannotRead;
 }
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
       wide = true;
     } else if (!options_done && (std::strcmp(argument, "--help") == 0 ||
                                  std::strcmp(argument, "-h") == 0)) {
-      std::fputs(kUsage, stdout);
+      Write(kUsage);
       return kNothingFlagged;
     } else if (!options_done && std::strcmp(argument, "--version") == 0) {
       std::fputs("kestrano-areas " KESTRANO_VERSION "\n", stdout);
@@ -117,11 +120,10 @@ int main(int argc, char** argv) {
   } catch (const kestrano::BoardError& error) {
     // The reason may hold board texts: bytes a terminal acts on are shown
     // as \xNN.
-    std::fprintf(stderr, "kestrano-areas: %s\n",
-                 kestrano::PrintableText(error.what()).c_str());
+    WriteError("kestrano-areas: " + kestrano::PrintableText(error.what()) + "\n");
     if (!error.kestrano_message.empty())
-      std::fprintf(stderr, "kestrano-areas: kestrano would stop with \"%s\"\n",
-                   error.kestrano_message.c_str());
+      WriteError("kestrano-areas: kestrano would stop with \"" +
+                 error.kestrano_message + "\"\n");
     if (json) Write(kestrano::JsonError(error.what(), error.kestrano_message));
     return kCannotRead;
   }
@@ -130,11 +132,11 @@ int main(int argc, char** argv) {
   size_t width = 0;
   if (!json && !wide && platform->OutputIsTerminal())
     if (std::optional<kestrano::ScreenSize> size = platform->TerminalSize())
-      width = static_cast<size_t>(size->columns);
+      width = kestrano::UsableColumns(size->columns);
   if (!Write(json ? kestrano::JsonReport(view)
                   : kestrano::TextReport(view, width))) {
-    std::fprintf(stderr, "kestrano-areas: cannot write the report: %s\n",
-                 std::strerror(errno));
+    WriteError(std::string("kestrano-areas: cannot write the report: ") +
+               std::strerror(errno) + "\n");
     return kCannotRead;
   }
   return view.AnyProblemAtAll() ? kFlagged : kNothingFlagged;

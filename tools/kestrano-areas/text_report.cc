@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kestrano-areas/cp437.h"
+#include "kestrano-areas/host_checks.h"
 
 namespace kestrano {
 namespace {
@@ -147,17 +148,23 @@ std::string TextReport(const BoardView& view, size_t width) {
                                       ? ", found at " + HostText(*view.database_host_path)
                                       : std::string()),
                  width);
-  out += Setting("Drives", HostText(view.drive_map), width);
+  out += Setting("Drives", HostText(view.drives_in_force), width);
   out += Setting("Command 1",
                  TerminalText(configuration.first_command) + " <list file>", width);
   out += Setting("Command 2",
                  TerminalText(configuration.second_command) + " <list file>", width);
   out += Setting("Purge", view.purge ? "on: DEL FILES.BK$ after the commands"
                                      : "off", width);
-  if (view.comspec)
-    out += Setting("COMSPEC", HostText(*view.comspec) +
-                                  " (every command goes to it as: COMSPEC /C line)",
+  std::string call = " (every command goes to it as: " + InterpreterCall() + ")";
+  if (view.comspec && !view.comspec->empty()) {
+    out += Setting("COMSPEC", HostText(*view.comspec) + call, width);
+  } else if (std::optional<std::string> system = DefaultInterpreter()) {
+    out += Setting("COMSPEC", (view.comspec ? "empty: " : "not set: ") +
+                                  HostText(*system) + call,
                    width);
+  } else if (view.comspec) {
+    out += Setting("COMSPEC", "empty", width);
+  }
   if (!view.board_flags.empty()) out += "\n" + FlagLines(view.board_flags, 0, width);
   out += "\n";
 
