@@ -7,6 +7,7 @@
 
 #include "platform/command_tail.h"
 #include "platform/drive_map.h"
+#include "platform/printable_text.h"
 #include "platform/win32_environment.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_text.h"
@@ -48,9 +49,9 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 Win32Platform::Win32Platform(int argc, char** argv)
     : DosPlatform(CommandTailFor(argc, argv), MakeHostFiles(),
                   SystemDriveMap().c_str()) {
-  // Messages go out as code page 437 bytes, which a console is shown
-  // through the glyph table.
-  SetMessageCharset(MessageCharset::kCp437);
+  // Messages are UTF-8 inside, written to a console as wide characters:
+  // board texts in them show their code page 437 glyphs.
+  SetMessageCharset(MessageCharset::kUtf8);
   if (wchar_t* own = GetEnvironmentStringsW()) {
     for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1)
       own_environment_.emplace_back(entry);
