@@ -9,12 +9,13 @@ target_compile_definitions(kestrano PRIVATE KESTRANO_VERSION="${PROJECT_VERSION}
 install(TARGETS kestrano RUNTIME DESTINATION .)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/tools/kestrano-areas)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-list ${CMAKE_BINARY_DIR}/tools/kestrano-list)
 
 include(CTest)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
 
 # The package: cpack -G ZIP gives kestrano-<version>-win64.zip, a folder of
-# both programs, the README and the licence, to unzip and put on PATH.
+# the programs, the README and the licence, to unzip and put on PATH.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
 set(CPACK_PACKAGE_NAME kestrano)
 set(CPACK_PACKAGE_VENDOR "Kestrano")

@@ -32,6 +32,7 @@ std::vector<std::string> StraceArguments(const std::string& trace_file,
       "-E", "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"};
   if (strace.follow_forks) arguments.push_back("-f");
   if (!strace.calls.empty()) arguments.insert(arguments.end(), {"-e", "trace=" + strace.calls});
+  if (!strace.inject.empty()) arguments.insert(arguments.end(), {"-e", "inject=" + strace.inject});
   arguments.push_back(program);
   arguments.insert(arguments.end(), args.begin(), args.end());
   return arguments;

@@ -20,6 +20,7 @@ std::string StracePath();
 struct StraceOptions {
   std::string calls;          // strace's -e trace=; empty: every call
   bool follow_forks = false;  // -f: the program's children too
+  std::string inject;         // strace's -e inject= (a fault or a signal); empty: none
 };
 
 // strace's arguments (argv[1] on) for running `program` with `args`, the

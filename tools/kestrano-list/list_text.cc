@@ -146,19 +146,22 @@ ListText MakeList(const std::vector<ListedFile>& files,
   std::vector<std::string> sizes;
   sizes.reserve(files.size());
   size_t size_width = 1;
-  size_t longest_name = 0;
   uint64_t total = 0;
   for (const ListedFile& file : files) {
     sizes.push_back(GroupedNumber(file.size));
     size_width = std::max(size_width, sizes.back().size());
-    longest_name = std::max(longest_name, file.name.size());
     total += file.size;
   }
   const size_t date_width = FormattedDate({}, format).size();
-  const size_t widest_name = std::min(
-      kLongestNameColumn, kListWidth - size_width - date_width - 5 - kNarrowestDescription);
-  const size_t name_width =
-      std::clamp(longest_name, kShortestNameColumn, std::max(widest_name, kShortestNameColumn));
+  const size_t widest_name =
+      std::max(kShortestNameColumn,
+               std::min(kLongestNameColumn,
+                        kListWidth - size_width - date_width - 5 - kNarrowestDescription));
+  // As wide as the longest name that fits; longer ones take a line of
+  // their own.
+  size_t name_width = kShortestNameColumn;
+  for (const ListedFile& file : files)
+    if (file.name.size() <= widest_name) name_width = std::max(name_width, file.name.size());
   const size_t description_column = name_width + 1 + size_width + 2 + date_width + 2;
   const size_t description_width =
       kListWidth > description_column + kNarrowestDescription / 2
