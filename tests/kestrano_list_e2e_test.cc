@@ -59,11 +59,13 @@ class ListTest : public ::testing::Test {
     symlink("../elsewhere/OUT.TXT", (area_ + "/outside.lnk").c_str());
     symlink("GONE.TXT", (area_ + "/dangling.lnk").c_str());
     File("files.bbs",
-         "ALPHA.TXT  The first file\r\n"
+         "ALPHA.TXT  The first file,\r\n"
+         "           | in lines that fit\n"
+         "  and keep their breaks\r\n"
          "BETA.ZIP   A description long enough that it has to be wrapped, since it is "
-         "far wider than its column\r\n"
-         "      continued after blanks\n"
-         "|continued after a bar\r\n"
+         "far wider than its column,\r\n"
+         "      is filled as one paragraph\n"
+         "|with its continuations\r\n"
          "MISSING.ZIP  For a file that is not there\n"
          "r&d.txt\tResearch & development\r\n");
     File("FILES.LST", "the old list\r\n");
@@ -108,12 +110,13 @@ TEST_F(ListTest, ListsTheFilesWithTheirDescriptionsSortedCaseBlind) {
   const std::string line = "\r\n";
   const std::string expected =
       "File area 7: New & Noteworthy\r\n" + std::string(79, '=') + line +
-      "ALPHA.TXT         1,000  2026-12-25  The first file\r\n"
+      "ALPHA.TXT         1,000  2026-12-25  The first file,\r\n"
+      "                                     in lines that fit\r\n"
+      "                                     and keep their breaks\r\n"
       "beta.zip              5  2026-12-25  A description long enough that it has to\r\n"
       "                                     be wrapped, since it is far wider than its\r\n"
-      "                                     column\r\n"
-      "                                     continued after blanks\r\n"
-      "                                     continued after a bar\r\n"
+      "                                     column, is filled as one paragraph with\r\n"
+      "                                     its continuations\r\n"
       "Gamma Two.ZIP         2  2026-12-25\r\n"
       "inside.lnk        1,000  2026-12-25\r\n" +
       kLongName + line +

@@ -70,6 +70,20 @@ std::vector<std::string> Wrapped(std::string_view text, size_t width) {
   return pieces;
 }
 
+// A description's lines as they stand when each fits the column; else
+// one paragraph, filled anew (the lines were broken for a wider column).
+std::vector<std::string> Paragraphs(const std::vector<std::string>& lines, size_t width) {
+  bool fits = true;
+  for (const std::string& line : lines) fits = fits && line.size() <= width;
+  if (fits) return lines;
+  std::string paragraph;
+  for (const std::string& line : lines) {
+    if (!paragraph.empty()) paragraph += ' ';
+    paragraph += line;
+  }
+  return {paragraph};
+}
+
 std::string TwoDigits(int number) {
   return std::string{static_cast<char>('0' + number / 10 % 10),
                      static_cast<char>('0' + number % 10)};
@@ -183,7 +197,7 @@ ListText MakeList(const std::vector<ListedFile>& files,
     line += "  ";
     bool first = true;
     if (auto description = described.find(&file); description != described.end()) {
-      for (const std::string& text : description->second->lines) {
+      for (const std::string& text : Paragraphs(description->second->lines, description_width)) {
         for (std::string& piece : Wrapped(LineText(text), description_width)) {
           if (!first) line.assign(description_column, ' ');
           line += piece;

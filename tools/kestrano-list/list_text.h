@@ -55,7 +55,8 @@ struct ListText {
 
 // The list of `files` (sorted already), each with its description from
 // `descriptions` (names matched case-blind; the first description of a
-// name counts).
+// name counts).  A description keeps its lines when each fits the
+// description column; one with a longer line is filled as one paragraph.
 ListText MakeList(const std::vector<ListedFile>& files,
                   const std::vector<Description>& descriptions,
                   const ListHeader& header, DateFormat format);
