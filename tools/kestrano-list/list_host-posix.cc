@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 namespace kestrano {
 namespace {
@@ -24,12 +27,6 @@ HostFailure FailureOf(int error) {
       error == EMLINK || error == ENOSYS)
     failure.kind = HostFailure::kUnsupported;
   return failure;
-}
-
-ListDate DateOf(time_t seconds) {
-  struct tm local;
-  if (localtime_r(&seconds, &local) == nullptr) return {};
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 // The files the program made and removes when a signal ends it: names in
@@ -131,47 +128,112 @@ std::string ShownWorkingDirectory() {
   return shown;
 }
 
+namespace {
+
+// What entry `found`, of type `type` in the directory `fd`, is; `here` is
+// the directory's real path, for links.
+// The date is left to the caller (`changed`): the local time is had under a
+// lock of the C library's, which the threads would queue on.
+void Examine(int fd, unsigned char type, const std::string& here, DirectoryEntry& found,
+             time_t& changed) {
+  if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) return;
+  struct stat status;
+  if (fstatat(fd, found.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (S_ISLNK(status.st_mode)) {
+    // A link counts when it leads to a file in this same directory.
+    char* real = realpath(found.name.c_str(), nullptr);
+    if (real == nullptr) return;
+    std::string target = real;
+    std::free(real);
+    size_t slash = target.rfind('/');
+    std::string parent = slash == 0 ? "/" : target.substr(0, slash);
+    if (here.empty() || parent != here) return;
+    if (fstatat(fd, found.name.c_str(), &status, 0) != 0) return;
+  }
+  if (!S_ISREG(status.st_mode)) return;
+  found.is_file = true;
+  found.file.size = static_cast<uint64_t>(status.st_size);
+  changed = status.st_mtime;
+}
+
+// Entries looked at by one thread; a large directory is shared out among
+// a few, since the look at each file is a system call of its own.
+constexpr size_t kEntriesPerThread = 2048;
+constexpr size_t kMostThreads = 8;
+
+}  // namespace
+
 std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
   DIR* directory = opendir(".");
   if (directory == nullptr) return std::string(std::strerror(errno));
   int fd = dirfd(directory);
-  std::optional<std::string> here;  // the directory's real path, for links
+  std::vector<unsigned char> types;
+  bool links = false;
+  int error = 0;
   for (;;) {
     errno = 0;
     struct dirent* entry = readdir(directory);
-    if (entry == nullptr) break;
-    if (entry->d_name[0] == '.') continue;
-    DirectoryEntry& found = entries.emplace_back();
-    found.name = entry->d_name;
-    if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
-      continue;
-    struct stat status;
-    if (fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISLNK(status.st_mode)) {
-      // A link counts when it leads to a file in this same directory.
-      if (!here) {
-        char* real = realpath(".", nullptr);
-        here = real != nullptr ? std::string(real) : std::string();
-        std::free(real);
-      }
-      char* real = realpath(entry->d_name, nullptr);
-      if (real == nullptr) continue;
-      std::string target = real;
-      std::free(real);
-      size_t slash = target.rfind('/');
-      std::string parent = slash == 0 ? "/" : target.substr(0, slash);
-      if (here->empty() || parent != *here) continue;
-      if (fstatat(fd, entry->d_name, &status, 0) != 0) continue;
+    if (entry == nullptr) {
+      error = errno;
+      break;
     }
-    if (!S_ISREG(status.st_mode)) continue;
-    found.is_file = true;
-    found.file.name = found.name;
-    found.file.size = static_cast<uint64_t>(status.st_size);
-    found.file.date = DateOf(status.st_mtime);
+    if (entry->d_name[0] == '.') continue;
+    entries.emplace_back().name = entry->d_name;
+    types.push_back(entry->d_type);
+    links = links || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
   }
-  int error = errno;
+  if (error != 0) {
+    closedir(directory);
+    return std::string(std::strerror(error));
+  }
+  std::string here;  // the directory's real path, for links
+  if (links) {
+    if (char* real = realpath(".", nullptr)) {
+      here = real;
+      std::free(real);
+    }
+  }
+  std::vector<time_t> changed(entries.size());
+  auto examine = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) Examine(fd, types[i], here, entries[i], changed[i]);
+  };
+  size_t threads = std::min(kMostThreads, entries.size() / kEntriesPerThread);
+  if (unsigned cores = std::thread::hardware_concurrency(); cores > 0)
+    threads = std::min<size_t>(threads, cores);
+  std::vector<std::thread> workers;
+  size_t share = threads > 1 ? (entries.size() + threads - 1) / threads : entries.size();
+  try {
+    for (size_t from = share; threads > 1 && from < entries.size(); from += share)
+      workers.emplace_back(examine, from, std::min(entries.size(), from + share));
+  } catch (const std::system_error&) {
+    // No more threads: this one looks at what is left.
+    examine(share * (workers.size() + 1), entries.size());
+  }
+  examine(0, std::min(share, entries.size()));
+  for (std::thread& worker : workers) worker.join();
   closedir(directory);
-  if (error != 0) return std::string(std::strerror(error));
+  // Files of one day share their date, worked out once: a time from one
+  // hour after the midnight before a date was worked out to 22 hours
+  // after it has that date, whatever a change of clocks did that day.
+  time_t day_from = 1, day_to = 0;
+  ListDate day;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    DirectoryEntry& entry = entries[i];
+    if (!entry.is_file) continue;
+    entry.file.name = entry.name;
+    if (changed[i] < day_from || changed[i] > day_to) {
+      struct tm local;
+      if (localtime_r(&changed[i], &local) == nullptr) {
+        entry.file.date = {};
+        continue;
+      }
+      day = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+      time_t midnight = changed[i] - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+      day_from = midnight + 3600;
+      day_to = midnight + 22 * 3600;
+    }
+    entry.file.date = day;
+  }
   return std::nullopt;
 }
 

@@ -27,6 +27,16 @@ std::string LineText(std::string_view text) {
   return result;
 }
 
+// Appends LineText(text), copying nothing when there is nothing to change.
+void AppendLineText(std::string_view text, std::string& out) {
+  size_t at = out.size();
+  out += text;
+  for (size_t i = at; i < out.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(out[i]);
+    if (byte < 32 || byte == 127) out[i] = '?';
+  }
+}
+
 void EndLine(std::string& line, std::string& out) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   out += line;
@@ -84,16 +94,17 @@ std::vector<std::string> Paragraphs(const std::vector<std::string>& lines, size_
   return {paragraph};
 }
 
-std::string TwoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10 % 10),
-                     static_cast<char>('0' + number % 10)};
-}
-
 std::string Header(const ListHeader& header) {
   if (!header.area_number && !header.area_name) return "";
   std::string line = "File area";
-  if (header.area_number) line += " " + LineText(*header.area_number);
-  if (header.area_name) line += ": " + LineText(*header.area_name);
+  if (header.area_number) {
+    line += ' ';
+    AppendLineText(*header.area_number, line);
+  }
+  if (header.area_name) {
+    line += ": ";
+    AppendLineText(*header.area_name, line);
+  }
   std::string out;
   EndLine(line, out);
   out += std::string(kListWidth, '=') + kLineEnd;
@@ -103,16 +114,19 @@ std::string Header(const ListHeader& header) {
 }  // namespace
 
 void SortByName(std::vector<ListedFile>& files) {
-  std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
-    size_t common = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < common; ++i) {
-      unsigned char x = static_cast<unsigned char>(AsciiUpper(a.name[i]));
-      unsigned char y = static_cast<unsigned char>(AsciiUpper(b.name[i]));
-      if (x != y) return x < y;
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.name < b.name;
+  // The case-blind key of each name, made once; std::string compares its
+  // bytes as unsigned, as memcmp does.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) keys.emplace_back(AsciiUpperCase(files[i].name), i);
+  std::sort(keys.begin(), keys.end(), [&files](const auto& a, const auto& b) {
+    if (int order = a.first.compare(b.first); order != 0) return order < 0;
+    return files[a.second].name < files[b.second].name;
   });
+  std::vector<ListedFile> sorted;
+  sorted.reserve(files.size());
+  for (const auto& key : keys) sorted.push_back(std::move(files[key.second]));
+  files = std::move(sorted);
 }
 
 std::string GroupedNumber(uint64_t number) {
@@ -126,46 +140,65 @@ std::string GroupedNumber(uint64_t number) {
 }
 
 std::string FormattedDate(const ListDate& date, DateFormat format) {
+  auto two = [](char* at, int number) {
+    at[0] = static_cast<char>('0' + number / 10 % 10);
+    at[1] = static_cast<char>('0' + number % 10);
+  };
+  char text[10];
   switch (format) {
     case DateFormat::kMonthDayYear:
-      return TwoDigits(date.month) + "-" + TwoDigits(date.day) + "-" + TwoDigits(date.year);
-    case DateFormat::kDayMonthYear:
-      return TwoDigits(date.day) + "." + TwoDigits(date.month) + "." + TwoDigits(date.year);
+    case DateFormat::kDayMonthYear: {
+      bool month_first = format == DateFormat::kMonthDayYear;
+      two(text, month_first ? date.month : date.day);
+      text[2] = month_first ? '-' : '.';
+      two(text + 3, month_first ? date.day : date.month);
+      text[5] = text[2];
+      two(text + 6, date.year);
+      return std::string(text, 8);
+    }
     case DateFormat::kIso:
       break;
   }
-  return TwoDigits(date.year / 100) + TwoDigits(date.year) + "-" + TwoDigits(date.month) +
-         "-" + TwoDigits(date.day);
+  two(text, date.year / 100);
+  two(text + 2, date.year);
+  text[4] = '-';
+  two(text + 5, date.month);
+  text[7] = '-';
+  two(text + 8, date.day);
+  return std::string(text, 10);
 }
 
 ListText MakeList(const std::vector<ListedFile>& files,
                   const std::vector<Description>& descriptions,
                   const ListHeader& header, DateFormat format) {
   ListText result;
-  std::unordered_map<std::string, const ListedFile*> by_name;
-  by_name.reserve(files.size());
-  for (const ListedFile& file : files) by_name.emplace(AsciiUpperCase(file.name), &file);
-  std::unordered_map<const ListedFile*, const Description*> described;
-  for (const Description& description : descriptions) {
-    auto file = by_name.find(AsciiUpperCase(description.name));
-    if (file == by_name.end()) {
-      ++result.descriptions_without_file;
-    } else {
-      described.emplace(file->second, &description);
+  // Each file's description, by index; names matched case-blind.
+  std::vector<const Description*> described(files.size(), nullptr);
+  if (!descriptions.empty()) {
+    std::unordered_map<std::string, size_t> by_name;
+    by_name.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) by_name.emplace(AsciiUpperCase(files[i].name), i);
+    for (const Description& description : descriptions) {
+      auto file = by_name.find(AsciiUpperCase(description.name));
+      if (file == by_name.end()) {
+        ++result.descriptions_without_file;
+      } else if (described[file->second] == nullptr) {
+        described[file->second] = &description;
+      }
     }
   }
 
   // The columns: the name, the size right-aligned, the date, the
   // description.
-  std::vector<std::string> sizes;
-  sizes.reserve(files.size());
   size_t size_width = 1;
   uint64_t total = 0;
+  size_t description_bytes = 0;
   for (const ListedFile& file : files) {
-    sizes.push_back(GroupedNumber(file.size));
-    size_width = std::max(size_width, sizes.back().size());
+    size_width = std::max(size_width, GroupedNumber(file.size).size());
     total += file.size;
   }
+  for (const Description& description : descriptions)
+    for (const std::string& line : description.lines) description_bytes += line.size();
   const size_t date_width = FormattedDate({}, format).size();
   const size_t widest_name =
       std::max(kShortestNameColumn,
@@ -183,30 +216,38 @@ ListText MakeList(const std::vector<ListedFile>& files,
           : kNarrowestDescription / 2;
 
   std::string& out = result.text;
-  out.reserve(files.size() * 64 + 512);
+  out.reserve(files.size() * (description_column + 2) + description_bytes * 2 + 1024);
   out += Header(header);
   std::string line;
   for (size_t i = 0; i < files.size(); ++i) {
     const ListedFile& file = files[i];
-    line = LineText(file.name);
-    if (line.size() > name_width) EndLine(line, out);
-    line.resize(name_width + 1 + size_width - sizes[i].size(), ' ');
-    line += sizes[i];
-    line += "  ";
-    line += FormattedDate(file.date, format);
-    line += "  ";
+    size_t line_start = out.size();
+    AppendLineText(file.name, out);
+    if (file.name.size() > name_width) {
+      out += kLineEnd;
+      line_start = out.size();
+    }
+    std::string size = GroupedNumber(file.size);
+    out.append(line_start + name_width + 1 + size_width - size.size() - out.size(), ' ');
+    out += size;
+    out += "  ";
+    out += FormattedDate(file.date, format);
     bool first = true;
-    if (auto description = described.find(&file); description != described.end()) {
-      for (const std::string& text : Paragraphs(description->second->lines, description_width)) {
+    if (const Description* description = described[i]) {
+      for (const std::string& text : Paragraphs(description->lines, description_width)) {
         for (std::string& piece : Wrapped(LineText(text), description_width)) {
-          if (!first) line.assign(description_column, ' ');
-          line += piece;
-          EndLine(line, out);
+          if (first) {
+            out += "  ";
+          } else {
+            out.append(description_column, ' ');
+          }
+          out += piece;
+          out += kLineEnd;
           first = false;
         }
       }
     }
-    if (first) EndLine(line, out);
+    if (first) out += kLineEnd;
   }
   line = std::string(kListWidth, '-');
   EndLine(line, out);
