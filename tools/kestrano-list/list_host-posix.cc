@@ -138,17 +138,17 @@ void Examine(int fd, unsigned char type, const std::string& here, DirectoryEntry
              time_t& changed) {
   if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) return;
   struct stat status;
-  if (fstatat(fd, found.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (fstatat(fd, found.file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (S_ISLNK(status.st_mode)) {
     // A link counts when it leads to a file in this same directory.
-    char* real = realpath(found.name.c_str(), nullptr);
+    char* real = realpath(found.file.name.c_str(), nullptr);
     if (real == nullptr) return;
     std::string target = real;
     std::free(real);
     size_t slash = target.rfind('/');
     std::string parent = slash == 0 ? "/" : target.substr(0, slash);
     if (here.empty() || parent != here) return;
-    if (fstatat(fd, found.name.c_str(), &status, 0) != 0) return;
+    if (fstatat(fd, found.file.name.c_str(), &status, 0) != 0) return;
   }
   if (!S_ISREG(status.st_mode)) return;
   found.is_file = true;
@@ -178,7 +178,7 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
       break;
     }
     if (entry->d_name[0] == '.') continue;
-    entries.emplace_back().name = entry->d_name;
+    entries.emplace_back().file.name = entry->d_name;
     types.push_back(entry->d_type);
     links = links || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
   }
@@ -220,7 +220,6 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) {
     DirectoryEntry& entry = entries[i];
     if (!entry.is_file) continue;
-    entry.file.name = entry.name;
     if (changed[i] < day_from || changed[i] > day_to) {
       struct tm local;
       if (localtime_r(&changed[i], &local) == nullptr) {

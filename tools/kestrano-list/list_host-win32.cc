@@ -151,7 +151,7 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
   do {
     if (data.cFileName[0] == L'.') continue;
     DirectoryEntry& found = entries.emplace_back();
-    found.name = Narrow(data.cFileName);
+    found.file.name = Narrow(data.cFileName);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
       found.is_file = LinkStaysHere(data.cFileName, found);
@@ -160,7 +160,6 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
       found.file.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
       found.file.date = DateOf(data.ftLastWriteTime);
     }
-    found.file.name = found.name;
   } while (FindNextFileW(find, &data));
   DWORD error = GetLastError();
   FindClose(find);

@@ -25,11 +25,10 @@ std::optional<std::string> EnvironmentValue(const char* name);
 std::string ShownWorkingDirectory();
 
 struct DirectoryEntry {
-  std::string name;
-  // A regular file, or a link that leads to one in the same directory:
-  // then size and date are the file's.  Everything else is not.
+  ListedFile file;  // the name; for a file also its size and date
+  // A regular file, or a link that leads to one in the same directory.
+  // Everything else is not.
   bool is_file = false;
-  ListedFile file;
 };
 
 // Every entry of the working directory but "." and "..", read once; names

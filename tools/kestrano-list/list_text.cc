@@ -1,7 +1,6 @@
 #include "kestrano-list/list_text.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "base/ascii.h"
 
@@ -16,18 +15,8 @@ constexpr size_t kShortestNameColumn = 12;
 constexpr size_t kLongestNameColumn = 20;
 constexpr size_t kNarrowestDescription = 30;
 
-// A text as one line of the list: control bytes, which would break the
-// line or act on a viewer, as '?'.
-std::string LineText(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return result;
-}
-
-// Appends LineText(text), copying nothing when there is nothing to change.
+// Appends `text` as part of one line of the list: control bytes, which
+// would break the line or act on a viewer, as '?'.
 void AppendLineText(std::string_view text, std::string& out) {
   size_t at = out.size();
   out += text;
@@ -44,54 +33,57 @@ void EndLine(std::string& line, std::string& out) {
   line.clear();
 }
 
-// `text` in pieces of at most `width` bytes, broken at blanks where it
-// can be; a word longer than `width` is cut.
-std::vector<std::string> Wrapped(std::string_view text, size_t width) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
+// Appends a description from the description column on: its first line
+// after two blanks on the line `out` ends in, each further one on a line
+// of its own indented to `column`; then the line end.  Lines that all fit
+// `width` stand as they are; else the description is filled anew as one
+// paragraph (its lines were broken for a wider column): broken at blanks,
+// a word longer than `width` cut.
+void AppendDescription(const std::vector<std::string>& lines, size_t width, size_t column,
+                       std::string& out) {
+  bool first = true;
+  auto emit = [&](std::string_view piece) {
+    if (first) {
+      out += "  ";
+    } else {
+      out.append(column, ' ');
     }
-    size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(at, end - at);
-    at = end;
-    while (!word.empty()) {
-      if (piece.empty() && word.size() > width) {
-        pieces.emplace_back(word.substr(0, width));
-        word.remove_prefix(width);
-      } else if (piece.empty()) {
-        piece = std::string(word);
-        word = {};
-      } else if (piece.size() + 1 + word.size() <= width) {
-        piece += ' ';
-        piece += word;
-        word = {};
-      } else {
-        pieces.push_back(std::move(piece));
-        piece.clear();
+    AppendLineText(piece, out);
+    out += kLineEnd;
+    first = false;
+  };
+  auto fill = [&](std::string_view text) {
+    size_t piece_start = std::string_view::npos, piece_end = 0;
+    for (size_t at = 0;;) {
+      at = text.find_first_not_of(' ', at);
+      if (at == std::string_view::npos) break;
+      size_t word_end = std::min(text.find(' ', at), text.size());
+      if (piece_start != std::string_view::npos && word_end - piece_start > width) {
+        emit(text.substr(piece_start, piece_end - piece_start));
+        piece_start = std::string_view::npos;
       }
+      if (piece_start == std::string_view::npos) {
+        for (; word_end - at > width; at += width) emit(text.substr(at, width));
+        piece_start = at;
+      }
+      piece_end = at = word_end;
     }
-  }
-  if (!piece.empty()) pieces.push_back(std::move(piece));
-  return pieces;
-}
-
-// A description's lines as they stand when each fits the column; else
-// one paragraph, filled anew (the lines were broken for a wider column).
-std::vector<std::string> Paragraphs(const std::vector<std::string>& lines, size_t width) {
+    if (piece_start != std::string_view::npos)
+      emit(text.substr(piece_start, piece_end - piece_start));
+  };
   bool fits = true;
   for (const std::string& line : lines) fits = fits && line.size() <= width;
-  if (fits) return lines;
-  std::string paragraph;
-  for (const std::string& line : lines) {
-    if (!paragraph.empty()) paragraph += ' ';
-    paragraph += line;
+  if (fits) {
+    for (const std::string& line : lines) fill(line);
+  } else {
+    std::string paragraph;
+    for (const std::string& line : lines) {
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += line;
+    }
+    fill(paragraph);
   }
-  return {paragraph};
+  if (first) out += kLineEnd;
 }
 
 std::string Header(const ListHeader& header) {
@@ -114,19 +106,12 @@ std::string Header(const ListHeader& header) {
 }  // namespace
 
 void SortByName(std::vector<ListedFile>& files) {
-  // The case-blind key of each name, made once; std::string compares its
-  // bytes as unsigned, as memcmp does.
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(files.size());
-  for (size_t i = 0; i < files.size(); ++i) keys.emplace_back(AsciiUpperCase(files[i].name), i);
-  std::sort(keys.begin(), keys.end(), [&files](const auto& a, const auto& b) {
-    if (int order = a.first.compare(b.first); order != 0) return order < 0;
-    return files[a.second].name < files[b.second].name;
+  // std::string compares its bytes as unsigned, as memcmp does.
+  for (ListedFile& file : files) file.key = AsciiUpperCase(file.name);
+  std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+    if (int order = a.key.compare(b.key); order != 0) return order < 0;
+    return a.name < b.name;
   });
-  std::vector<ListedFile> sorted;
-  sorted.reserve(files.size());
-  for (const auto& key : keys) sorted.push_back(std::move(files[key.second]));
-  files = std::move(sorted);
 }
 
 std::string GroupedNumber(uint64_t number) {
@@ -172,19 +157,21 @@ ListText MakeList(const std::vector<ListedFile>& files,
                   const std::vector<Description>& descriptions,
                   const ListHeader& header, DateFormat format) {
   ListText result;
-  // Each file's description, by index; names matched case-blind.
+  // Each file's description, by index; names matched case-blind, in the
+  // files' order by key.
   std::vector<const Description*> described(files.size(), nullptr);
-  if (!descriptions.empty()) {
-    std::unordered_map<std::string, size_t> by_name;
-    by_name.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) by_name.emplace(AsciiUpperCase(files[i].name), i);
-    for (const Description& description : descriptions) {
-      auto file = by_name.find(AsciiUpperCase(description.name));
-      if (file == by_name.end()) {
-        ++result.descriptions_without_file;
-      } else if (described[file->second] == nullptr) {
-        described[file->second] = &description;
-      }
+  for (const Description& description : descriptions) {
+    std::string key = AsciiUpperCase(description.name);
+    auto file = std::lower_bound(files.begin(), files.end(), key,
+                                 [](const ListedFile& f, const std::string& k) { return f.key < k; });
+    if (file == files.end() || file->key != key) {
+      ++result.descriptions_without_file;
+      continue;
+    }
+    // Names that differ only in case share the description.
+    for (; file != files.end() && file->key == key; ++file) {
+      size_t i = static_cast<size_t>(file - files.begin());
+      if (described[i] == nullptr) described[i] = &description;
     }
   }
 
@@ -232,22 +219,11 @@ ListText MakeList(const std::vector<ListedFile>& files,
     out += size;
     out += "  ";
     out += FormattedDate(file.date, format);
-    bool first = true;
     if (const Description* description = described[i]) {
-      for (const std::string& text : Paragraphs(description->lines, description_width)) {
-        for (std::string& piece : Wrapped(LineText(text), description_width)) {
-          if (first) {
-            out += "  ";
-          } else {
-            out.append(description_column, ' ');
-          }
-          out += piece;
-          out += kLineEnd;
-          first = false;
-        }
-      }
+      AppendDescription(description->lines, description_width, description_column, out);
+    } else {
+      out += kLineEnd;
     }
-    if (first) out += kLineEnd;
   }
   line = std::string(kListWidth, '-');
   EndLine(line, out);
@@ -261,7 +237,7 @@ std::string MakeBareList(const std::vector<ListedFile>& files) {
   std::string out;
   out.reserve(files.size() * 16);
   for (const ListedFile& file : files) {
-    out += LineText(file.name);
+    AppendLineText(file.name, out);
     out += kLineEnd;
   }
   return out;

@@ -32,6 +32,7 @@ struct ListedFile {
   std::string name;
   uint64_t size = 0;
   ListDate date;
+  std::string key;  // the name with a to z in upper case, set by SortByName
 };
 
 struct ListHeader {
@@ -40,7 +41,7 @@ struct ListHeader {
 };
 
 // Sorts by name, a to z and A to Z alike; names that differ only in case
-// in byte order.
+// in byte order.  Sets each file's key.
 void SortByName(std::vector<ListedFile>& files);
 
 // 1234567 as "1,234,567".
@@ -53,7 +54,7 @@ struct ListText {
   size_t descriptions_without_file = 0;
 };
 
-// The list of `files` (sorted already), each with its description from
+// The list of `files` (sorted by SortByName), each with its description from
 // `descriptions` (names matched case-blind; the first description of a
 // name counts).  A description keeps its lines when each fits the
 // description column; one with a longer line is filled as one paragraph.

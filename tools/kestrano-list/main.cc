@@ -47,9 +47,9 @@ const kestrano::DirectoryEntry* Find(const std::vector<kestrano::DirectoryEntry>
                                      const std::string& name) {
   const kestrano::DirectoryEntry* found = nullptr;
   for (const kestrano::DirectoryEntry& entry : entries) {
-    if (entry.name == name) return &entry;
-    if (kestrano::SameIgnoringAsciiCase(entry.name, name) &&
-        (found == nullptr || entry.name < found->name))
+    if (entry.file.name == name) return &entry;
+    if (kestrano::SameIgnoringAsciiCase(entry.file.name, name) &&
+        (found == nullptr || entry.file.name < found->file.name))
       found = &entry;
   }
   return found;
@@ -87,25 +87,27 @@ int main(int argc, char** argv) {
   place.list_name = options.list_name;
   if (const DirectoryEntry* list = Find(entries, options.list_name)) {
     if (!list->is_file) {
-      Say(list_shown + " not made in " + directory + ": " + PrintableText(list->name) +
+      Say(list_shown + " not made in " + directory + ": " + PrintableText(list->file.name) +
           " is there and is no file (a directory, a device, or a link that leads out of "
           "the directory)");
       return kListNotMade;
     }
-    place.list_name = list->name;
+    place.list_name = list->file.name;
     place.list_exists = true;
   }
   place.backup_name = kBackupListName;
   if (const DirectoryEntry* backup = Find(entries, kBackupListName))
-    place.backup_name = backup->name;
-  const DirectoryEntry* description_file = Find(entries, kDescriptionFileName);
+    place.backup_name = backup->file.name;
+  std::optional<std::string> description_file;
+  if (const DirectoryEntry* found = Find(entries, kDescriptionFileName); found && found->is_file)
+    description_file = found->file.name;
 
   std::vector<ListedFile> files;
   files.reserve(entries.size());
   for (DirectoryEntry& entry : entries) {
-    if (!entry.is_file || SameIgnoringAsciiCase(entry.name, options.list_name) ||
-        SameIgnoringAsciiCase(entry.name, kBackupListName) ||
-        SameIgnoringAsciiCase(entry.name, kDescriptionFileName))
+    if (!entry.is_file || SameIgnoringAsciiCase(entry.file.name, options.list_name) ||
+        SameIgnoringAsciiCase(entry.file.name, kBackupListName) ||
+        SameIgnoringAsciiCase(entry.file.name, kDescriptionFileName))
       continue;
     files.push_back(std::move(entry.file));
   }
@@ -117,10 +119,10 @@ int main(int argc, char** argv) {
     text = MakeBareList(files);
   } else {
     std::vector<Description> descriptions;
-    if (description_file != nullptr && description_file->is_file) {
+    if (description_file) {
       std::string bytes;
-      if (std::optional<std::string> failure = ReadWholeFile(description_file->name, bytes)) {
-        Say(directory + ": cannot read " + PrintableText(description_file->name) + ": " +
+      if (std::optional<std::string> failure = ReadWholeFile(*description_file, bytes)) {
+        Say(directory + ": cannot read " + PrintableText(*description_file) + ": " +
             *failure + "; the list has no descriptions");
       } else {
         descriptions = ParseDescriptions(bytes);
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
   if (without_file > 0) {
     Say(directory + ": " + std::to_string(without_file) +
         (without_file == 1 ? " description" : " descriptions") + " in " +
-        PrintableText(description_file->name) + " for " +
+        PrintableText(*description_file) + " for " +
         (without_file == 1 ? "a file that is" : "files that are") + " not there, left out");
   }
   return kListMade;
