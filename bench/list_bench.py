@@ -10,7 +10,8 @@ directory it lays out:
 
   one directory of 10,000 files (sizes 0 to 10 MB, names of 8 to 30
   bytes) with a FILES.BBS describing half of them, some over two lines;
-  kestrano-list FILES.LST is timed there, each run a whole process;
+  kestrano-list FILES.LST is timed there, each run a whole process, in
+  turn with `ls -l >`;
 
   two boards of 1,000 areas, 20 files an area, purge off, the second
   command `true`; the first command `kestrano-list` on one and `ls -1 >`
@@ -107,12 +108,19 @@ def main():
         big_directory(directory, 10_000)
         runs = 10 if quick else 40
         timed([lister, "FILES.LST"], directory, env)  # warm the caches
-        times = [timed([lister, "FILES.LST"], directory, env) for _ in range(runs)]
+        # Taken in turn with `ls -l >` in the same directory, the same
+        # look at every file, for what the machine gives at the time.
+        times, ls_times = [], []
+        for _ in range(runs):
+            times.append(timed([lister, "FILES.LST"], directory, env))
+            ls_times.append(timed(["sh", "-c", "ls -l > LS.TXT"], directory, env))
         size = os.path.getsize(os.path.join(directory, "FILES.LST"))
         print(f"10,000 files: kestrano-list FILES.LST, {runs} runs: "
               f"median {statistics.median(times) * 1000:.1f} ms, "
               f"min {min(times) * 1000:.1f} ms, max {max(times) * 1000:.1f} ms "
-              f"(list of {size:,} bytes; target well under 50 ms)")
+              f"(list of {size:,} bytes; target well under 50 ms); "
+              f"`ls -l >` there: median {statistics.median(ls_times) * 1000:.1f} ms, "
+              f"min {min(ls_times) * 1000:.1f} ms")
 
         boards = {}
         for label, first in (("kestrano-list", "kestrano-list"), ("ls -1 >", "ls -1 >")):
