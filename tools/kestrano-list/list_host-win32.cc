@@ -147,7 +147,12 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileExW(L"*", FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                  FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
+  if (find == INVALID_HANDLE_VALUE) {
+    // A drive's empty root has not even "." and "..".
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    return ReasonOf(error);
+  }
   do {
     if (data.cFileName[0] == L'.') continue;
     DirectoryEntry& found = entries.emplace_back();
