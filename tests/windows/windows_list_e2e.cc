@@ -90,6 +90,14 @@ TEST(WindowsListTest, ListsWindowsNamesInCodePage437) {
   EXPECT_EQ(dir.Read("FILES.BK$"), "the old list\r\n");
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind(".kestrano-list", 0), 0u) << entry.path();
+
+  // The empty root of a drive, which lists no "." or "..", lists as empty.
+  WineDrive empty('P');
+  RunOptions in_empty;
+  in_empty.working_directory = empty.dir().path();
+  RunResult none = RunListExe({"--no-backup", "FILES.LST"}, in_empty);
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(empty.dir().Read("FILES.LST"), std::string(79, '-') + "\r\n0 files, 0 bytes\r\n");
 }
 
 // The demo board with kestrano-list as the first command, run by
