@@ -328,5 +328,50 @@ TEST_F(ListTest, WrongArgumentsHelpAndVersion) {
   EXPECT_TRUE(dir_.Exists("AREA/-X.LST"));
 }
 
+// How FILES.BBS is read, case by case: the lines of A.ZIP and B.ZIP in the
+// list (the date column and what comes before it left out).
+TEST_F(ListTest, DescriptionFileCases) {
+  SKIP_WITHOUT_LIST();
+  File("A.ZIP", "a");
+  File("B.ZIP", "b");
+  const std::string indent(12 + 1 + 1 + 2 + 10 + 2, ' ');  // the description column
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string descriptions;  // A's and B's, as the list has them
+  } cases[] = {
+      {"a Ctrl-Z ends the file", "A.ZIP one\r\n\x1a" "B.ZIP two\r\n", "  one\r\n|\r\n"},
+      {"an empty line ends a description", "A.ZIP one\r\n\r\n  orphan\r\nB.ZIP two\n",
+       "  one\r\n|  two\r\n"},
+      {"a CR alone ends a line", "A.ZIP one\r  more\rB.ZIP two\r",
+       "  one\r\n" + indent + "more\r\n|  two\r\n"},
+      {"tabs are blanks", "A.ZIP\tone\ttwo\t\r\n", "  one two\r\n|\r\n"},
+      {"the first description of a name counts", "a.zip first\r\nA.ZIP second\r\n",
+       "  first\r\n|\r\n"},
+      {"a bar without a blank", "A.ZIP one\r\n|two\r\n|\r\n", "  one\r\n" + indent + "two\r\n|\r\n"},
+      {"control bytes are '?'", "A.ZIP a\x1b[31mb\x7f\r\n", "  a?[31mb?\r\n|\r\n"},
+      {"a name alone, then its continuation", "A.ZIP\r\n  later\r\nB.ZIP   \r\n",
+       "  later\r\n|\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    File("FILES.BBS", c.bytes);
+    RunResult result = List({"--no-backup", "L.TXT"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string list = dir_.Read("AREA/L.TXT");
+    // Each file's entry from the end of its date on, the two joined by |.
+    std::string seen;
+    for (const char* name : {"A.ZIP", "B.ZIP"}) {
+      size_t at = list.find(std::string(name) + " ");
+      ASSERT_NE(at, std::string::npos) << list;
+      size_t from = list.find("2026-12-25", at) + 10;
+      size_t to = list.find(name[0] == 'A' ? "B.ZIP" : "-----", from);
+      if (!seen.empty()) seen += "|";
+      seen += list.substr(from, to - from);
+    }
+    EXPECT_EQ(seen, c.descriptions) << list;
+  }
+}
+
 }  // namespace
 }  // namespace kestrano
