@@ -268,6 +268,14 @@ TEST_F(ListTest, AFailedWriteLeavesTheOldListUntouched) {
   EXPECT_TRUE(std::filesystem::is_directory(area_ + "/DIR.LST"));
   EXPECT_EQ(dir_.Read("AREA/FILES.BK$"), old_backup);
   EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  // A name the file system cannot hold: the list written is taken away.
+  const std::string too_long(300, 'L');
+  result = List({too_long});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "kestrano-list: " + too_long + " not made in " + area_ +
+                            ": cannot put the new list in place as " + too_long +
+                            ": File name too long; the old list is kept\n");
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
 }
 
 TEST_F(ListTest, OneDirectoryReadAndOneWriteOfTheList) {
