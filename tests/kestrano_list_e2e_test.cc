@@ -248,6 +248,8 @@ TEST_F(ListTest, AFailedWriteLeavesTheOldListUntouched) {
     if (c.reason == nullptr) {
       EXPECT_TRUE(result.signalled) << result.status << result.err;
       EXPECT_EQ(result.status, 128 + SIGTERM);
+      EXPECT_EQ(result.err, "kestrano-list: FILES.LST not made in " + area_ +
+                                ": ended by SIGTERM; the old list is kept\n");
     } else {
       EXPECT_EQ(result.status, 1) << result.err;
       EXPECT_EQ(result.err, "kestrano-list: FILES.LST not made in " + area_ +

@@ -37,9 +37,35 @@ volatile sig_atomic_t watching[kWatchedNames];
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 bool handlers_installed = false;
 
+char signal_message[4096];
+size_t signal_message_size = 0;
+
+void Say(const char* text, size_t size) {
+  while (size > 0) {
+    ssize_t done = write(STDERR_FILENO, text, size);
+    if (done <= 0) return;
+    text += done;
+    size -= static_cast<size_t>(done);
+  }
+}
+
 void RemoveWatchedAndEnd(int signal_number) {
-  for (int i = 0; i < kWatchedNames; ++i)
-    if (watching[i]) unlink(watched[i]);
+  bool removed = false;
+  for (int i = 0; i < kWatchedNames; ++i) {
+    if (watching[i]) {
+      unlink(watched[i]);
+      removed = true;
+    }
+  }
+  if (removed && signal_message_size > 0) {
+    const char* name = signal_number == SIGHUP    ? "SIGHUP"
+                       : signal_number == SIGINT  ? "SIGINT"
+                       : signal_number == SIGQUIT ? "SIGQUIT"
+                                                  : "SIGTERM";
+    Say(signal_message, signal_message_size);
+    Say(name, std::strlen(name));
+    Say("; the old list is kept\n", 23);
+  }
   // Ends by the same signal, as the shell that started it expects.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -333,6 +359,12 @@ HostOutcome Remove(const std::string& name) {
 void Forget(const std::string& name) {
   for (int i = 0; i < kWatchedNames; ++i)
     if (watching[i] && name == watched[i]) watching[i] = 0;
+}
+
+void SetSignalMessage(const std::string& text) {
+  std::string message = "kestrano-list: " + text;
+  signal_message_size = std::min(message.size(), sizeof signal_message);
+  std::memcpy(signal_message, message.data(), signal_message_size);
 }
 
 namespace {

@@ -51,9 +51,21 @@ ListDate DateOf(const FILETIME& time) {
 CRITICAL_SECTION lock;
 std::vector<std::wstring>* watched = nullptr;
 
-BOOL WINAPI RemoveWatched(DWORD) {
+std::string* signal_message = nullptr;
+
+BOOL WINAPI RemoveWatched(DWORD event) {
   EnterCriticalSection(&lock);
   for (const std::wstring& name : *watched) DeleteFileW(name.c_str());
+  if (!watched->empty() && signal_message != nullptr) {
+    std::string message = *signal_message +
+                          (event == CTRL_C_EVENT       ? "Ctrl-C"
+                           : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
+                                                       : "the console's close") +
+                          "; the old list is kept\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(),
+              static_cast<DWORD>(message.size()), &written, nullptr);
+  }
   watched->clear();
   // The lock stays taken: the program ends with the default handler.
   return FALSE;
@@ -277,6 +289,11 @@ void Forget(const std::string& name) {
     }
   }
   LeaveCriticalSection(&lock);
+}
+
+void SetSignalMessage(const std::string& text) {
+  delete signal_message;
+  signal_message = new std::string("kestrano-list: " + text);
 }
 
 PutInPlace::PutInPlace() {

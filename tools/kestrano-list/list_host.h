@@ -63,6 +63,10 @@ HostOutcome Rename(const std::string& from, const std::string& to);
 HostOutcome Remove(const std::string& name);
 // No longer removes `name` at a signal (it was renamed or removed).
 void Forget(const std::string& name);
+// What a signal that removes a file of the program's says on standard
+// error, with the signal's name after it ("... ended by SIGTERM; the old
+// list is kept").
+void SetSignalMessage(const std::string& text);
 
 // While a PutInPlace lives, a signal waits: the renames that put the list
 // in place are done, or undone, as a whole.

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     without_file = list.descriptions_without_file;
   }
 
+  SetSignalMessage(list_shown + " not made in " + directory + ": ended by ");
   if (std::optional<std::string> failure = ReplaceList(text, place)) {
     Say(list_shown + " not made in " + directory + ": " + PrintableText(*failure) +
         "; the old list is kept");
