@@ -21,7 +21,6 @@ namespace {
 HostFailure FailureOf(int error) {
   HostFailure failure;
   failure.reason = std::strerror(error);
-  if (error == ENOENT) failure.kind = HostFailure::kMissing;
   // No hard links on this file system (FAT, some network shares).
   if (error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV ||
       error == EMLINK || error == ENOSYS)

@@ -29,8 +29,6 @@ std::string ReasonOf(DWORD error) {
 HostFailure FailureOf(DWORD error) {
   HostFailure failure;
   failure.reason = ReasonOf(error);
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-    failure.kind = HostFailure::kMissing;
   if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
       error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_NOT_SAME_DEVICE)
     failure.kind = HostFailure::kUnsupported;

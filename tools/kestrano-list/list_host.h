@@ -40,7 +40,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::string& b
 
 // How a file operation failed.
 struct HostFailure {
-  enum Kind { kMissing, kUnsupported, kOther } kind = kOther;
+  enum Kind { kUnsupported, kOther } kind = kOther;  // kUnsupported: no links here
   std::string reason;  // the host's own words
 };
 using HostOutcome = std::optional<HostFailure>;  // nullopt: done
