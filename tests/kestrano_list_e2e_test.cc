@@ -383,5 +383,57 @@ TEST_F(ListTest, DescriptionFileCases) {
   }
 }
 
+// The renames that put the list in place, each made to fail in turn under
+// strace, with links (the old list keeps a second name) and without (as on
+// a FAT disk, where the old list steps aside first): a failure at any step
+// puts everything back as it was.
+TEST_F(ListTest, EveryStepOfPuttingTheListInPlaceIsUndoneOnFailure) {
+  SKIP_WITHOUT_LIST();
+  if (std::string why = StraceUnusable(); !why.empty()) GTEST_SKIP() << why;
+  File("A.ZIP", "a");
+  const std::string old_list = "the old list\r\n";
+  const std::string old_backup = "the older list\r\n";
+  const char* no_links = "link:error=EPERM";
+  struct Case {
+    std::string inject;
+    const char* message;  // nullptr: the list is made
+  } cases[] = {
+      {no_links, nullptr},
+      {std::string(no_links) + ";rename:error=EACCES:when=1",
+       "cannot keep the old list as FILES.BK$: Permission denied"},
+      {std::string(no_links) + ";rename:error=EACCES:when=2",
+       "cannot put the new list in place as FILES.LST: Permission denied"},
+      {std::string(no_links) + ";rename:error=EACCES:when=3",
+       "cannot keep the old list as FILES.BK$: Permission denied"},
+      {"rename:error=EACCES:when=1",
+       "cannot put the new list in place as FILES.LST: Permission denied"},
+      {"rename:error=EACCES:when=2", "cannot keep the old list as FILES.BK$: Permission denied"},
+      {"link:error=EACCES", "cannot keep the old list as FILES.BK$: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inject);
+    File("FILES.LST", old_list);
+    File("FILES.BK$", old_backup);
+    RunOptions options;
+    options.working_directory = area_;
+    RunResult result =
+        RunTraced(ListBinary(), {"FILES.LST"}, {.calls = "link,rename", .inject = c.inject},
+                  options)
+            .result;
+    if (c.message == nullptr) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(dir_.Read("AREA/FILES.LST").rfind("A.ZIP ", 0), 0u);
+      EXPECT_EQ(dir_.Read("AREA/FILES.BK$"), old_list);
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "kestrano-list: FILES.LST not made in " + area_ + ": " +
+                                c.message + "; the old list is kept\n");
+      EXPECT_EQ(dir_.Read("AREA/FILES.LST"), old_list);
+      EXPECT_EQ(dir_.Read("AREA/FILES.BK$"), old_backup);
+    }
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace kestrano
