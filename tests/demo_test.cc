@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,18 @@ void ExpectRunDone(const TempDir& dir, const RunResult& result) {
       << result.err;
   EXPECT_NE(dir.Read("BBS/FILES/UTILS/UTILS.LST").find("  4DOS 6.0, the COMMAND.COM"),
             std::string::npos);
+  // The README shows the upload area's list as it is (with its own date).
+  std::ifstream readme_file(std::string(KESTRANO_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << readme_file.rdbuf();
+  std::string shown = std::regex_replace(uploads, std::regex("\\d{4}-\\d\\d-\\d\\d"), "2026-12-25");
+  std::string block;
+  for (size_t at = 0; at < shown.size();) {
+    size_t end = shown.find("\r\n", at);
+    block += "    " + shown.substr(at, end - at) + "\n";
+    at = end + 2;
+  }
+  EXPECT_NE(readme.str().find(block), std::string::npos) << block;
   // The list-file names with a blank and an ampersand made one file each.
   EXPECT_FALSE(dir.Exists("BBS/FILES/NEW/NEW"));
   EXPECT_FALSE(dir.Exists("BBS/FILES/NEW/FILES.TXT"));
