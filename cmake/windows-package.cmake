@@ -20,7 +20,7 @@ install(FILES ${KESTRANO_PACKAGE_TEXTS}/demo/run.cmd
 find_program(KESTRANO_GROFF groff)
 if(KESTRANO_GROFF)
   set(pages)
-  foreach(page kestrano kestrano-areas make-farea)
+  foreach(page kestrano kestrano-areas kestrano-list make-farea)
     set(text ${KESTRANO_PACKAGE_TEXTS}/docs/${page}.txt)
     add_custom_command(OUTPUT ${text}
       COMMAND ${CMAKE_COMMAND} -DGROFF=${KESTRANO_GROFF}

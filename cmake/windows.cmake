@@ -10,6 +10,7 @@ install(TARGETS kestrano RUNTIME DESTINATION .)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/tools/kestrano-areas)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/make-farea ${CMAKE_BINARY_DIR}/tools/make-farea)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-list ${CMAKE_BINARY_DIR}/tools/kestrano-list)
 
 include(CTest)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)

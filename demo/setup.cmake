@@ -25,6 +25,18 @@ endfunction()
 
 area_directory(FILES/UPLOAD PKZ204G.EXE QEDIT3.ZIP "FILES.BK$")
 area_directory(FILES/UTILS  LIST95.ZIP 4DOS60.ZIP SHEZ98.ZIP "FILES.BK$")
+# Descriptions for kestrano-list: a DOS FILES.BBS (CR LF, a description
+# that goes on over lines starting with a blank or '|', one for a file that
+# is gone) and one written on Linux (lower case, LF).
+file(WRITE "${board}/FILES/UPLOAD/FILES.BBS"
+  "PKZ204G.EXE  PKZIP 2.04g, the archiver every board uses: self-extracting\r\n"
+  "             PKZIP, PKUNZIP and PKZIPFIX, with the manual\r\n"
+  "QEDIT3.ZIP   QEdit 3.0, a small and very fast text editor\r\n"
+  "             | shareware, registration 54 dollars\r\n"
+  "ARCE41A.EXE  SEA ARC extractor (gone from the area)\r\n")
+file(WRITE "${board}/FILES/UTILS/files.bbs"
+  "LIST95.ZIP   LIST 9.5, the file viewer\n"
+  "4DOS60.ZIP   4DOS 6.0, the COMMAND.COM for power users\n")
 # Lower case on disk, as a board copied from a DOS disk often is; the
 # program finds it case-blind.  The backup list is lower case too.
 area_directory(FILES/games  DOOM19S.ZIP TETRIS.ZIP "files.bk$")
@@ -37,9 +49,11 @@ area_directory(FILES/R&D    FRACTINT.ZIP)
 
 # Line 1 the board root, line 2 the purge switch, lines 3 and 4 the two
 # commands run in every area with the list-file name appended; DOS line
-# ends.
+# ends.  The first makes the area's list (kestrano-list, found on PATH);
+# the second works on the list the first made: it lets every user read it,
+# for a board program that runs as a user of its own.
 file(WRITE "${board}/KESTRANO.CFG"
   "C:\\BBS\r\n"
   "Y\r\n"
-  "ls -l >\r\n"
-  "sed -i \"1i Files in this area:\"\r\n")
+  "kestrano-list\r\n"
+  "chmod a+r\r\n")

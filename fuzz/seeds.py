@@ -60,6 +60,13 @@ def number(n):
 
 
 CASES = {
+    "file_list_fuzzer": [
+        b"\0ALPHA.TXT  The first file\r\n  | in two lines\r\nGONE.ZIP gone\n\0ALPHA.TXT\nbeta.zip\n",
+        b"\1A.ZIP one\r  more\rB.ZIP two\r\x1aC.ZIP\0a.zip\nB.ZIP\nA.ZIP\n" + b"N" * 90,
+        b"\2A.ZIP\ta\x1b[31mb\x7f\r\n|\r\n\r\n  orphan\r\n\0A.ZIP\n\x82TUDE.ZIP\nR&D .TXT",
+        b"\0X " + b"word " * 40 + b"\r\n  " + b"W" * 120 + b"\0X\n",
+        b"\0",
+    ],
     "config_fuzzer": [
         b"C:\\BBS\r\nY\r\nDIR /B >\r\nCOPY\r\n",
         b"C:\\BBS\r\nN\r\nONE\r\n",

@@ -51,6 +51,13 @@ RunOptions OnBoard(const std::string& drive_c) {
   options.working_directory = drive_c + "/BBS";
   options.set["KESTRANO_DRIVES"] = "C=" + drive_c;
   options.unset = {"COMSPEC"};
+#ifdef KESTRANO_LIST_BINARY
+  // The demo's first command, kestrano-list, from this build, as the demo's
+  // run script finds it.
+  std::string programs = std::filesystem::path(KESTRANO_LIST_BINARY).parent_path().string();
+  const char* path = std::getenv("PATH");
+  options.set["PATH"] = programs + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+#endif
   return options;
 }
 

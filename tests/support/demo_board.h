@@ -23,7 +23,8 @@ std::string DemoDirectory();
 void CopyDemoBoard(const TempDir& dir);
 
 // The environment and directory for running on a board whose drive C is
-// `drive_c`, from its C:\BBS, with the program's own interpreter.
+// `drive_c`, from its C:\BBS, with the program's own interpreter and this
+// build's programs first on PATH.
 RunOptions OnBoard(const std::string& drive_c);
 
 // The path of the built kestrano-areas.

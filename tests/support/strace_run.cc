@@ -1,5 +1,6 @@
 #include "support/strace_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestrano {
@@ -32,6 +33,11 @@ std::vector<std::string> StraceArguments(const std::string& trace_file,
       "-E", "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"};
   if (strace.follow_forks) arguments.push_back("-f");
   if (!strace.calls.empty()) arguments.insert(arguments.end(), {"-e", "trace=" + strace.calls});
+  for (size_t at = 0; at < strace.inject.size();) {
+    size_t end = std::min(strace.inject.find(';', at), strace.inject.size());
+    arguments.insert(arguments.end(), {"-e", "inject=" + strace.inject.substr(at, end - at)});
+    at = end + 1;
+  }
   arguments.push_back(program);
   arguments.insert(arguments.end(), args.begin(), args.end());
   return arguments;

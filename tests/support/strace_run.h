@@ -20,6 +20,9 @@ std::string StracePath();
 struct StraceOptions {
   std::string calls;          // strace's -e trace=; empty: every call
   bool follow_forks = false;  // -f: the program's children too
+  // strace's -e inject= (a fault or a signal), several separated by ';';
+  // empty: none.
+  std::string inject;
 };
 
 // strace's arguments (argv[1] on) for running `program` with `args`, the
