@@ -228,7 +228,7 @@ TEST(WindowsToolsTest, ListerSpeaksWindows) {
   options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
   RunResult missing = RunProgram(WineBinary(), {KestranoAreasExe(), "1"}, UnderWine(options));
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("(on this machine " + drive.Root() + "NOPE\\MWORK\\FAREA.DAT)"),
+  EXPECT_NE(missing.err.find("host path " + drive.Root() + "NOPE\\MWORK\\FAREA.DAT"),
             std::string::npos)
       << missing.err;
   ExpectNothingOfLinux(missing.out + missing.err);
@@ -379,7 +379,7 @@ TEST(WindowsToolsTest, DemoRunnerOfThePackageRunsTheDemoBoard) {
   const TempDir& board = demo.dir();
   EXPECT_NE(board.Read("BBS/FILES/UPLOAD/FILES.LST").find("PKZ204G.EXE\r\n"), std::string::npos);
   EXPECT_TRUE(board.Exists("BBS/FILES/NEW/NEW FILES.TXT"));
-  EXPECT_TRUE(board.Exists("BBS/FILES/R&D/R&D.LST"));
+  EXPECT_TRUE(board.Exists("BBS/FILES/R&D/R&D.LST")) << all.out << all.err;
   EXPECT_TRUE(board.Exists("BBS/FILES/games/GAMES.LST"));
   EXPECT_FALSE(board.Exists("BBS/FILES/UPLOAD/FILES.BK$"));
   EXPECT_EQ(board.Read("BBS/KESTRANO.CFG"), "C:\\BBS\r\nY\r\ndir /b /o:n >\r\ntype\r\n");
