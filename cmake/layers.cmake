@@ -1,68 +1,84 @@
-# The program's sources, named file by file, and its layers as libraries:
+# The program's sources, named file by file, and its layers as libraries,
+# each the folder of its name under src/:
 #
-#   kestrano_run       src/run/       the program's own logic
-#   kestrano_console   src/console/   the console
-#   kestrano_platform  src/platform/  the stand-in for DOS: the shared files
-#                                     (kestrano_dos) and one system's files
-#   kestrano_base      src/base/      what every layer uses
+#   kestrano_run          run/          the program's own logic
+#   kestrano_console      console/      the console
+#   kestrano_host         host/posix/   this system's host: the Platform
+#                         host/win32/   made of the system's calls
+#   kestrano_host_common  host/common/  what the hosts' programs read or
+#                                       write, built on every system
+#   kestrano_dos          dos/          the DOS model, the same everywhere
+#   kestrano_platform     platform/     the seam: Platform, CellScreen,
+#                                       HostFiles
+#   kestrano_base         base/         what every layer uses
 #
 # Each layer sees only its own headers and those of the layers below it:
-# its include directory holds links to those directories alone, so an
-# include that runs back up (console including run/, platform including
-# console/) finds no header and fails the build.
+# its include directory holds links to those folders alone, so an include
+# that runs back up (console including run/, dos including host/, run
+# including host/posix/) finds no header and fails the build.  A host's
+# headers are its own: above it, only MakePlatform (platform/platform.h)
+# is seen.  Only the files under host/posix/ and host/win32/ include a
+# system header (cmake/check-layers.cmake, at configure time and as the
+# test system_headers_only_in_hosts).
 
-set(KESTRANO_BASE_HEADERS
-  src/base/ascii.h
-  src/base/failure.h)
+if(WIN32)
+  set(KESTRANO_HOST win32)
+else()
+  set(KESTRANO_HOST posix)
+endif()
 
-# The DOS side of the platform, the same on every system: no file here may
-# include a system header (the test shared_files_include_no_system_header).
+set(KESTRANO_BASE_SOURCES
+  src/base/code_page_437.cc
+  src/base/printable_text.cc)
+
 set(KESTRANO_DOS_SOURCES
-  src/platform/builtin_lines.cc
-  src/platform/cmd_command.cc
-  src/platform/code_page_437.cc
-  src/platform/command_tail.cc
-  src/platform/cursor_reply.cc
-  src/platform/dos_line.cc
-  src/platform/dos_path.cc
-  src/platform/dos_platform.cc
-  src/platform/drive_map.cc
-  src/platform/drives.cc
-  src/platform/host_path.cc
-  src/platform/host_text.cc
-  src/platform/name_lookup.cc
-  src/platform/plain_name.cc
-  src/platform/printable_text.cc
-  src/platform/sh_command.cc
-  src/platform/terminal_restore_sequence.cc)
+  src/dos/builtin_lines.cc
+  src/dos/command_tail.cc
+  src/dos/dos_line.cc
+  src/dos/dos_path.cc
+  src/dos/dos_platform.cc
+  src/dos/drive_map.cc
+  src/dos/drives.cc
+  src/dos/host_path.cc
+  src/dos/name_lookup.cc
+  src/dos/plain_name.cc
+  # Which host paths are absolute, the one rule of the DOS model that is
+  # the system's: one file for each system, with no system header.
+  src/host/${KESTRANO_HOST}/host_path.cc)
 
-# One system's side: the platform of this build.
+set(KESTRANO_HOST_COMMON_SOURCES
+  src/host/common/cmd_command.cc
+  src/host/common/cursor_reply.cc
+  src/host/common/host_text.cc
+  src/host/common/sh_command.cc
+  src/host/common/terminal_restore_sequence.cc)
+
 set(KESTRANO_POSIX_SOURCES
-  src/platform/command_outcome-posix.cc
-  src/platform/cursor_question-posix.cc
-  src/platform/drive_map-posix.cc
-  src/platform/files-posix.cc
-  src/platform/gathered_output-posix.cc
-  src/platform/host_files-posix.cc
-  src/platform/input_mode-linux.cc
-  src/platform/keyboard-posix.cc
-  src/platform/platform-posix.cc
-  src/platform/process-posix.cc
-  src/platform/signals-posix.cc
-  src/platform/terminal-posix.cc
-  src/platform/terminal_group-posix.cc
-  src/platform/write_all-posix.cc)
+  src/host/posix/command_outcome.cc
+  src/host/posix/command_signals.cc
+  src/host/posix/cursor_question.cc
+  src/host/posix/drive_map.cc
+  src/host/posix/gathered_output.cc
+  src/host/posix/host_files.cc
+  src/host/posix/input_mode.cc
+  src/host/posix/keyboard.cc
+  src/host/posix/platform.cc
+  src/host/posix/process.cc
+  src/host/posix/read_only_file.cc
+  src/host/posix/terminal.cc
+  src/host/posix/terminal_group.cc
+  src/host/posix/write_all.cc)
 # The Windows side, file for file beside the POSIX one where it can.
 set(KESTRANO_WIN32_SOURCES
-  src/platform/command_outcome-win32.cc
-  src/platform/console-win32.cc
-  src/platform/ctrl_c-win32.cc
-  src/platform/drive_map-win32.cc
-  src/platform/files-win32.cc
-  src/platform/host_files-win32.cc
-  src/platform/keyboard-win32.cc
-  src/platform/platform-win32.cc
-  src/platform/process-win32.cc)
+  src/host/win32/cell_screen.cc
+  src/host/win32/command_outcome.cc
+  src/host/win32/ctrl_c.cc
+  src/host/win32/drive_map.cc
+  src/host/win32/host_files.cc
+  src/host/win32/keyboard.cc
+  src/host/win32/platform.cc
+  src/host/win32/process.cc
+  src/host/win32/read_only_file.cc)
 if(WIN32)
   set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_WIN32_SOURCES})
 else()
@@ -103,15 +119,26 @@ endif()
 
 # Every source of the program but its entry point, for builds that compile
 # them all again (the fuzz targets).
-set(KESTRANO_SOURCES ${KESTRANO_DOS_SOURCES} ${KESTRANO_SYSTEM_SOURCES}
+set(KESTRANO_SOURCES ${KESTRANO_BASE_SOURCES} ${KESTRANO_DOS_SOURCES}
+  ${KESTRANO_HOST_COMMON_SOURCES} ${KESTRANO_SYSTEM_SOURCES}
   ${KESTRANO_CONSOLE_SOURCES} ${KESTRANO_RUN_SOURCES})
 list(TRANSFORM KESTRANO_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
-# The include directory of a layer: links to its own source directory and
-# to those of the layers below it, and nothing else.
-function(kestrano_layer_includes layer)
-  set(root ${CMAKE_BINARY_DIR}/layers/${layer})
-  file(MAKE_DIRECTORY ${root})
+# No file outside the hosts includes a system header, nor a header of a
+# layer above its own: checked before anything is built.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -P ${CMAKE_SOURCE_DIR}/cmake/check-layers.cmake
+  RESULT_VARIABLE layers_checked)
+if(NOT layers_checked EQUAL 0)
+  message(FATAL_ERROR "Kestrano: a file under src/ breaks the layers (above)")
+endif()
+
+# The include directory ${CMAKE_BINARY_DIR}/layers/<name>: links to the
+# folders under src/ it is given, and nothing else.  The layers' own, and
+# those of the tools, tests and fuzz targets, each with the layers it uses.
+function(kestrano_layer_includes name)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root}/host)
   foreach(dir ${ARGN})
     if(NOT EXISTS ${root}/${dir})
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
@@ -120,28 +147,43 @@ function(kestrano_layer_includes layer)
 endfunction()
 kestrano_layer_includes(base base)
 kestrano_layer_includes(platform base platform)
+kestrano_layer_includes(dos base platform dos)
+kestrano_layer_includes(host_common base platform dos host/common)
+kestrano_layer_includes(host base platform dos host/common host/${KESTRANO_HOST})
 kestrano_layer_includes(console base platform console)
-kestrano_layer_includes(run base platform console run)
+kestrano_layer_includes(run base platform dos console run)
+# Every layer, this system's host with its own headers too: for the unit
+# tests of each layer and for the fuzz targets, which build them all again.
+kestrano_layer_includes(all base platform dos host/common host/${KESTRANO_HOST}
+  console run)
 
-add_library(kestrano_base INTERFACE)
-target_include_directories(kestrano_base INTERFACE ${CMAKE_BINARY_DIR}/layers/base)
+add_library(kestrano_base STATIC ${KESTRANO_BASE_SOURCES})
+target_include_directories(kestrano_base PUBLIC ${CMAKE_BINARY_DIR}/layers/base)
+
+add_library(kestrano_platform INTERFACE)
+target_include_directories(kestrano_platform INTERFACE ${CMAKE_BINARY_DIR}/layers/platform)
+target_link_libraries(kestrano_platform INTERFACE kestrano_base)
 
 add_library(kestrano_dos STATIC ${KESTRANO_DOS_SOURCES})
-target_include_directories(kestrano_dos PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)
-target_link_libraries(kestrano_dos PUBLIC kestrano_base)
+target_include_directories(kestrano_dos PRIVATE ${CMAKE_BINARY_DIR}/layers/dos)
+target_link_libraries(kestrano_dos PUBLIC kestrano_platform)
 
-# A system without its platform files yet builds the shared files alone.
+add_library(kestrano_host_common STATIC ${KESTRANO_HOST_COMMON_SOURCES})
+target_include_directories(kestrano_host_common PRIVATE ${CMAKE_BINARY_DIR}/layers/host_common)
+target_link_libraries(kestrano_host_common PUBLIC kestrano_dos)
+
+# A system without its host yet builds the layers below it alone.
 if(NOT KESTRANO_SYSTEM_SOURCES)
   return()
 endif()
 
-add_library(kestrano_platform STATIC ${KESTRANO_SYSTEM_SOURCES})
-target_include_directories(kestrano_platform PRIVATE ${CMAKE_BINARY_DIR}/layers/platform)
-target_link_libraries(kestrano_platform PUBLIC kestrano_dos)
+add_library(kestrano_host STATIC ${KESTRANO_SYSTEM_SOURCES})
+target_include_directories(kestrano_host PRIVATE ${CMAKE_BINARY_DIR}/layers/host)
+target_link_libraries(kestrano_host PUBLIC kestrano_host_common)
 if(WIN32)
   # The wide-character calls are named as such; windows.h leaves std::min
   # and std::max alone.
-  target_compile_definitions(kestrano_platform PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_compile_definitions(kestrano_host PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
 
 add_library(kestrano_console STATIC ${KESTRANO_CONSOLE_SOURCES})
@@ -150,11 +192,8 @@ target_link_libraries(kestrano_console PUBLIC kestrano_platform)
 
 add_library(kestrano_run STATIC ${KESTRANO_RUN_SOURCES})
 target_include_directories(kestrano_run PUBLIC ${CMAKE_BINARY_DIR}/layers/run)
-target_link_libraries(kestrano_run PUBLIC kestrano_console)
+target_link_libraries(kestrano_run PUBLIC kestrano_console kestrano_dos)
 
 # The whole program, for its entry point, the tools and the tests.
 add_library(kestrano_core INTERFACE)
-target_link_libraries(kestrano_core INTERFACE kestrano_run)
-
-# No file under src/ but the marked system files includes a system header.
-set(KESTRANO_SYSTEM_FILE_PATTERN "(-posix|-linux|-win32)\\.cc$|/(posix|linux|win32)_[^/]*\\.h$")
+target_link_libraries(kestrano_core INTERFACE kestrano_run kestrano_host)

@@ -22,10 +22,10 @@
 
 #include "base/ascii.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/dos_line.h"
-#include "platform/dos_path.h"
+#include "dos/dos_line.h"
+#include "dos/dos_path.h"
 #include "platform/platform.h"
-#include "platform/sh_command.h"
+#include "host/common/sh_command.h"
 
 namespace kestrano {
 namespace {

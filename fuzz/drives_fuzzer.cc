@@ -22,7 +22,7 @@
 
 #include "base/ascii.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/host_files.h"
 
 namespace kestrano {

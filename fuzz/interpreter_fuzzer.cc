@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/dos_line.h"
-#include "platform/sh_command.h"
+#include "dos/dos_line.h"
+#include "host/common/sh_command.h"
 
 namespace kestrano {
 namespace {

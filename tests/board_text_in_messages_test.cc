@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/plain_name.h"
-#include "platform/printable_text.h"
+#include "dos/plain_name.h"
+#include "base/printable_text.h"
 
 namespace kestrano {
 namespace {

@@ -1,7 +1,7 @@
 // The lines the program carries out itself, over a file system in memory:
 // what they change, and the words they fail or report with.  No host is
 // touched, so the same cases hold on every system.
-#include "platform/builtin_lines.h"
+#include "dos/builtin_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_line.h"
-#include "platform/drives.h"
+#include "dos/dos_line.h"
+#include "dos/drives.h"
 #include "platform/host_files.h"
 
 namespace kestrano {

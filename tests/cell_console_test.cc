@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/cell_console.h"
-#include "platform/code_page_437.h"
+#include "base/code_page_437.h"
 #include "console/console.h"
 #include "support/memory_cell_screen.h"
 #include "support/vterm_platform.h"

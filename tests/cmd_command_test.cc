@@ -1,6 +1,6 @@
 // The command line that hands a line to cmd.exe: the sysop's command as
 // written, the list-file name as one literal word.
-#include "platform/cmd_command.h"
+#include "host/common/cmd_command.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page_437.h"
-#include "platform/command_tail.h"
+#include "base/code_page_437.h"
+#include "dos/command_tail.h"
 
 namespace kestrano {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix_input_mode.h"
+#include "host/posix/input_mode.h"
 #include "support/pty_run.h"
 #include "support/pty_session.h"
 #include "support/temp_board.h"

@@ -9,7 +9,7 @@
 
 #include "base/failure.h"
 #include "console/console.h"
-#include "platform/terminal_restore_sequence.h"
+#include "host/common/terminal_restore_sequence.h"
 #include "support/vterm_platform.h"
 #include "support/vterm_screen.h"
 

@@ -1,5 +1,5 @@
 // Telling the cursor position report apart from keys typed around it.
-#include "platform/cursor_reply.h"
+#include "host/common/cursor_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_map.h"
+#include "dos/drive_map.h"
 
 namespace kestrano {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/host_files.h"
 #include "support/temp_board.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/host_files.h"
-#include "platform/name_lookup.h"
+#include "dos/name_lookup.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
 

@@ -1,7 +1,7 @@
 // Which host paths are absolute, by the rule of each system.
 #include <gtest/gtest.h>
 
-#include "platform/host_path.h"
+#include "dos/host_path.h"
 
 namespace kestrano {
 namespace {

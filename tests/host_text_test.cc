@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/host_text.h"
+#include "host/common/host_text.h"
 
 namespace kestrano {
 namespace {

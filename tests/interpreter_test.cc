@@ -2,8 +2,8 @@
 // itself, how the rest reaches /bin/sh, and when a line is started directly.
 #include <gtest/gtest.h>
 
-#include "platform/dos_line.h"
-#include "platform/sh_command.h"
+#include "dos/dos_line.h"
+#include "host/common/sh_command.h"
 #include "support/temp_board.h"
 
 namespace kestrano {

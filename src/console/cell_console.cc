@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/code_page_437.h"
+#include "base/code_page_437.h"
 #include "platform/cell_screen.h"
 #include "platform/platform.h"
 

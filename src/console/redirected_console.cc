@@ -3,7 +3,7 @@
 #include "console/cell_console.h"
 #include "console/terminal_sequences.h"
 #include "platform/cell_screen.h"
-#include "platform/code_page_437.h"
+#include "base/code_page_437.h"
 #include "platform/platform.h"
 
 namespace kestrano {

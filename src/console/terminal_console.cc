@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/code_page_437.h"
+#include "base/code_page_437.h"
 #include "console/terminal_sequences.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 #include "platform/platform.h"
-#include "platform/printable_text.h"
+#include "base/printable_text.h"
 #include "run/area_number.h"
 #include "run/text.h"
 

@@ -1,7 +1,7 @@
 #include "run/area_lines.h"
 
 #include "base/ascii.h"
-#include "platform/dos_line.h"
+#include "dos/dos_line.h"
 #include "run/text.h"
 
 namespace kestrano {

@@ -2,9 +2,9 @@
 
 #include "base/failure.h"
 #include "console/console.h"
-#include "platform/plain_name.h"
+#include "dos/plain_name.h"
 #include "platform/platform.h"
-#include "platform/printable_text.h"
+#include "base/printable_text.h"
 #include "run/area_lines.h"
 #include "run/command_handover.h"
 #include "run/run_values.h"

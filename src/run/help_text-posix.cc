@@ -22,4 +22,6 @@ std::vector<std::string> HelpLines() {
   };
 }
 
+const char* TextLineEnd() { return "\n"; }
+
 }  // namespace kestrano

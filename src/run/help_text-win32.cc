@@ -21,4 +21,6 @@ std::vector<std::string> HelpLines() {
   };
 }
 
+const char* TextLineEnd() { return "\r\n"; }
+
 }  // namespace kestrano

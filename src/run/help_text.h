@@ -13,6 +13,10 @@ namespace kestrano {
 // The lines, each shorter than a screen line.
 std::vector<std::string> HelpLines();
 
+// The end of a line the program writes as text (`kestrano --version`), as
+// the system's other programs end theirs.
+const char* TextLineEnd();
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_RUN_HELP_TEXT_H_

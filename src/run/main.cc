@@ -21,12 +21,8 @@ int main(int argc, char** argv) {
   for (const std::string& warning : platform->DriveMapWarnings())
     platform->Report(warning);
   if (version) {
-    // The line ends as the system's other programs end theirs.
-#ifdef _WIN32
-    platform->WriteOutput("kestrano " KESTRANO_VERSION "\r\n");
-#else
-    platform->WriteOutput("kestrano " KESTRANO_VERSION "\n");
-#endif
+    platform->WriteOutput(std::string("kestrano " KESTRANO_VERSION) +
+                          kestrano::TextLineEnd());
     return kestrano::kExitSuccess;
   }
   // The help read through a pager or into a file is text alone: no

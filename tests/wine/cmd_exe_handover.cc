@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cmd_command.h"
+#include "host/common/cmd_command.h"
 
 namespace kestrano {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32_command_directory.h"
+#include "host/win32/command_directory.h"
 
 namespace kestrano {
 namespace {

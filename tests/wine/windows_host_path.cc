@@ -1,8 +1,8 @@
 // The drive map on Windows: a board kept in a DOSBox folder.
 #include <gtest/gtest.h>
 
-#include "platform/drive_map.h"
-#include "platform/host_path.h"
+#include "dos/drive_map.h"
+#include "dos/host_path.h"
 
 namespace kestrano {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "run/area_range.h"
 #include "run/command_line.h"
 #include "run/configuration.h"

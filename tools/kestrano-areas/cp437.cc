@@ -1,7 +1,7 @@
 #include "kestrano-areas/cp437.h"
 
-#include "platform/code_page_437.h"
-#include "platform/printable_text.h"
+#include "base/code_page_437.h"
+#include "base/printable_text.h"
 
 namespace kestrano {
 namespace {

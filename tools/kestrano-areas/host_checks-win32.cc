@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "base/ascii.h"
-#include "platform/cmd_command.h"
+#include "host/common/cmd_command.h"
 #include "platform/host_files.h"
-#include "platform/win32_text.h"
+#include "host/win32/wide_text.h"
 
 namespace kestrano {
 namespace {

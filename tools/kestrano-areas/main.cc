@@ -19,12 +19,12 @@
 #include "kestrano-areas/json_report.h"
 #include "kestrano-areas/report_output.h"
 #include "kestrano-areas/text_report.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/host_files.h"
 #include "platform/platform.h"
-#include "platform/printable_text.h"
+#include "base/printable_text.h"
 #include "run/command_line.h"
-#include "platform/drive_map.h"
+#include "dos/drive_map.h"
 #include "run/exit_status.h"
 
 namespace {

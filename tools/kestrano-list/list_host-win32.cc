@@ -5,8 +5,8 @@
 
 #include <cwctype>
 
-#include "platform/win32_environment.h"
-#include "platform/win32_text.h"
+#include "host/win32/environment.h"
+#include "host/win32/wide_text.h"
 
 namespace kestrano {
 namespace {

@@ -15,7 +15,7 @@
 #include "kestrano-list/list_options.h"
 #include "kestrano-list/list_replacement.h"
 #include "kestrano-list/list_text.h"
-#include "platform/printable_text.h"
+#include "base/printable_text.h"
 
 namespace {
 

@@ -1,0 +1,37 @@
+// The PC's character set, code page 437, as Unicode: what each byte looks
+// like on the screen.
+#ifndef KESTRANO_BASE_CODE_PAGE_437_H_
+#define KESTRANO_BASE_CODE_PAGE_437_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrano {
+
+// The glyph of `byte` in UTF-8.  Control bytes have their picture glyphs
+// (1 is U+263A, 27 is U+2190); byte 0 shows as a blank and byte 255 as a
+// no-break space, both empty cells as on the PC.
+const std::string& Cp437Glyph(unsigned char byte);
+
+// The Unicode code point of that glyph.
+uint32_t Cp437CodePoint(unsigned char byte);
+
+// The byte whose glyph is `code_point`: below 128 the byte of that value
+// (ASCII, the control characters as themselves), else the byte 128 to 255
+// with that glyph; nullopt when code page 437 has none.
+std::optional<unsigned char> Cp437ByteOf(uint32_t code_point);
+
+// DOS text as UTF-16 through the glyph table, bytes below 128 as
+// themselves; and back, '?' for what code page 437 cannot hold (a
+// character beyond U+FFFF, a lone surrogate among them).
+std::u16string Utf16FromCp437(std::string_view bytes);
+std::string Cp437FromUtf16(std::u16string_view text);
+
+// Appends the UTF-8 form of a code point below U+10000.
+void AppendUtf8(uint32_t code_point, std::string& out);
+
+}  // namespace kestrano
+
+#endif  // KESTRANO_BASE_CODE_PAGE_437_H_

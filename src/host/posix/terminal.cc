@@ -1,0 +1,135 @@
+// The console device: standard output, the controlling terminal, and the
+// cursor position report.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/posix/command_signals.h"
+#include "host/posix/cursor_question.h"
+#include "host/posix/input_mode.h"
+#include "host/posix/host_platform.h"
+#include "host/posix/terminal_group.h"
+#include "host/posix/terminal_restore.h"
+#include "host/posix/write_all.h"
+#include "base/printable_text.h"
+#include "host/common/terminal_restore_sequence.h"
+
+namespace kestrano {
+namespace {
+
+// Gathered output is written once it comes to this much.
+constexpr size_t kOutputLimit = 16384;
+
+// The bytes to write at an exit, kept where a signal handler can reach
+// them without allocating.
+char restore_bytes[64];
+volatile sig_atomic_t restore_length = 0;
+
+// Whether terminal `fd` is this process's controlling terminal (a session
+// id is only told for that one).
+bool IsControllingTerminal(int fd) {
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
+}  // namespace
+
+bool PosixPlatform::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+bool PosixPlatform::HasControllingTerminal() { return terminal_fd_ >= 0; }
+
+void PosixPlatform::WriteOutput(std::string_view bytes) {
+  output_.Append(bytes);
+  if (output_.size() >= kOutputLimit) FlushOutput();
+}
+
+void PosixPlatform::WriteTerminal(std::string_view bytes) {
+  if (terminal_fd_ < 0) return;
+  terminal_output_.Append(bytes);
+  if (terminal_output_.size() >= kOutputLimit) FlushOutput();
+}
+
+void PosixPlatform::FlushOutput() {
+  output_.Flush();
+  terminal_output_.Flush();
+}
+
+std::optional<ScreenSize> PosixPlatform::TerminalSize() {
+  struct winsize size;
+  int fd = output_is_terminal_ ? STDOUT_FILENO : terminal_fd_;
+  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
+      size.ws_col == 0)
+    return std::nullopt;
+  return ScreenSize{size.ws_row, size.ws_col};
+}
+
+std::optional<CursorPosition> PosixPlatform::QueryCursor() {
+  // The question goes to the controlling terminal, which must be the one
+  // the output shows on, and only from the foreground: reading the answer
+  // in the background would stop the program.
+  if (question_.given_up() || terminal_fd_ < 0 ||
+      !InForeground(terminal_fd_, process_group_))
+    return std::nullopt;
+  // Which terminal standard output is does not change during the run.
+  if (output_is_controlling_ < 0)
+    output_is_controlling_ =
+        output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
+  if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
+  if (!question_.Prepare(terminal_fd_)) return std::nullopt;
+  if (output_is_terminal_) {
+    // The same terminal: the question goes after the gathered output, in
+    // the same write.
+    output_.Append("\x1b[6n");
+    FlushOutput();
+  } else {
+    FlushOutput();
+    WriteAll(terminal_fd_, "\x1b[6n");
+  }
+  return question_.Await();
+}
+
+void PosixPlatform::SettleConsole() { question_.Settle(); }
+
+void PosixPlatform::Report(const std::string& text) {
+  FlushOutput();
+  WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
+}
+
+void PosixPlatform::SetRunPlace(const std::string& place) {
+  SetSignalPlace(place.empty() ? "" : PrintableText(place) + ": ");
+}
+
+void PosixPlatform::SetTerminalRestore(const TerminalRestore& restore) {
+  std::string bytes = RestoreSequence(restore);
+  // What was written under the old bytes is out before the new ones count.
+  FlushOutput();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RestoreTerminal);
+  }
+  restore_length = 0;
+  size_t length = std::min(bytes.size(), sizeof restore_bytes);
+  std::memcpy(restore_bytes, bytes.data(), length);
+  restore_length = static_cast<sig_atomic_t>(length);
+}
+
+void RestoreTerminal() {
+  RestoreInputMode();
+  int length = restore_length;
+  if (length <= 0) return;
+  restore_length = 0;
+  // Even from the background: no SIGTTOU may stop the program here.
+  TerminalStopHeld held;
+  WriteAll(STDOUT_FILENO,
+           std::string_view(restore_bytes, static_cast<size_t>(length)));
+}
+
+}  // namespace kestrano

@@ -1,0 +1,167 @@
+// The command interpreter on Windows.  Drive changes and CD lines are
+// carried out here, on the drives the program keeps (builtin_lines.h);
+// every other line goes to the interpreter COMSPEC names, or the system's
+// cmd.exe, with /C and the line (cmd_command.h).  Each command gets the
+// current directory of every drive in the hidden "=X:" entries of its
+// environment, as cmd.exe keeps them, and runs in the current drive's
+// (never anywhere else: see host/win32/command_directory.h).
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "host/common/area_entries.h"
+#include "host/common/cmd_command.h"
+#include "dos/line_failure.h"
+#include "host/win32/command_directory.h"
+#include "host/win32/environment.h"
+#include "host/win32/error.h"
+#include "host/win32/host_platform.h"
+#include "host/win32/wide_text.h"
+
+namespace kestrano {
+namespace {
+
+// The name of an environment entry ("=C:" for "=C:=C:\BBS"), in upper
+// case, for comparing as Windows compares names.
+std::wstring EntryName(std::wstring_view entry) {
+  size_t equals = entry.find(L'=', 1);
+  std::wstring name(entry.substr(0, equals));
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  return name;
+}
+
+}  // namespace
+
+bool Win32Platform::RunCommand(const CommandRequest& request,
+                               CommandOutcome* outcome, std::string* error) {
+  bool run = DosPlatform::RunCommand(request, outcome, error);
+  if (!outcome->shown.empty()) outcome->shown = Narrow(WideHost(outcome->shown));
+  return run;
+}
+
+void Win32Platform::BeforeLine() {
+  FlushOutput();
+  if (ControlCNoted()) StopOnControlC();
+}
+
+bool Win32Platform::HandOver(const CommandRequest& request,
+                             CommandOutcome* outcome, std::string* error) {
+  bool handed_over = RunInterpreter(request, outcome, error);
+  // A Ctrl-C went to the command and to this program alike: once the
+  // command has ended, the run stops.
+  if (ControlCNoted()) StopOnControlC();
+  return handed_over;
+}
+
+std::wstring Win32Platform::Interpreter() {
+  std::optional<std::wstring> comspec = EnvironmentValue(L"COMSPEC");
+  if (comspec && !comspec->empty()) return *comspec;
+  std::wstring system(MAX_PATH, L'\0');
+  DWORD size = GetSystemDirectoryW(system.data(), MAX_PATH);
+  system.resize(size < MAX_PATH ? size : 0);
+  return system + L"\\cmd.exe";
+}
+
+std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area) {
+  // The drives' current directories first, as cmd.exe keeps them; then
+  // the area's entries; then the program's own environment without the
+  // names given here.
+  std::vector<std::wstring> entries;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!drives().Exists(letter)) continue;
+    std::optional<std::string> directory =
+        letter == drives().CurrentDrive()
+            ? host_files().WorkingDirectory()
+            : drives().AbsoluteHostPath(std::string(1, letter) + ":");
+    if (!directory) continue;
+    entries.push_back(std::wstring(L"=") + static_cast<wchar_t>(letter) +
+                      L":=" + WidePath(*directory));
+  }
+  if (area != nullptr) {
+    const std::string values[kAreaEntries] = {std::to_string(area->number),
+                                              area->name, area->path,
+                                              area->list_file};
+    for (size_t i = 0; i < kAreaEntries; ++i)
+      entries.push_back(Wide(kAreaEntryNames[i]) + L"=" + Wide(values[i]));
+  }
+  std::vector<std::wstring> given;
+  for (const std::wstring& entry : entries) given.push_back(EntryName(entry));
+  std::vector<std::wstring> names_of_areas;
+  for (const char* name : kAreaEntryNames) names_of_areas.push_back(Wide(name));
+
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  for (const std::wstring& entry : own_environment_) {
+    std::wstring name = EntryName(entry);
+    // A command sees only its own area's entries.
+    if (std::find(given.begin(), given.end(), name) != given.end() ||
+        std::find(names_of_areas.begin(), names_of_areas.end(), name) !=
+            names_of_areas.end())
+      continue;
+    block += entry;
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
+bool Win32Platform::RunInterpreter(const CommandRequest& request,
+                                   CommandOutcome* outcome,
+                                   std::string* error) {
+  std::wstring interpreter = Interpreter();
+  std::string interpreter_text = Utf8(interpreter);
+  CmdCommandLine command =
+      BuildCmdCommandLine(interpreter_text, request.line, request.literal_from);
+  if (!command.built) return FailLine(command.refusal, error);
+  // The interpreter's name is host text, the line the board's.
+  std::wstring command_line =
+      L"\"" + interpreter + Wide(std::string_view(command.text).substr(1 + interpreter_text.size()));
+
+  // The command starts in the directory the program stands in, named to
+  // it, or not at all: cmd.exe given one it cannot take would run the
+  // command in the Windows directory.
+  std::wstring directory;
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  if (size > 0) {
+    directory.resize(size);
+    size = GetCurrentDirectoryW(size, directory.data());
+    directory.resize(size < directory.size() ? size : 0);
+  }
+  if (directory.empty())
+    return FailLine("not run, the current directory cannot be told (" +
+                        LastError().message() + ")",
+                    error);
+  std::string fault = CmdDirectoryFault(directory);
+  if (!fault.empty()) return FailLine("not run, " + fault + ": " + Utf8(directory), error);
+
+  std::wstring environment = CommandEnvironment(request.area);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr,
+                      nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(), directory.c_str(), &startup, &process)) {
+    std::string why = LastError().message();
+    // Windows' words for a directory (an invalid handle, or no access)
+    // would not say what is wrong.
+    DWORD attributes = GetFileAttributesW(interpreter.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      why = "a directory";
+    return FailLine("command interpreter cannot be started: " + interpreter_text + " (" +
+                        why + ")",
+                    error);
+  }
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  outcome->started_program = true;
+  outcome->exit_status = static_cast<int>(code);
+  return true;
+}
+
+}  // namespace kestrano
