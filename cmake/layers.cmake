@@ -72,7 +72,7 @@ set(KESTRANO_POSIX_SOURCES
 set(KESTRANO_WIN32_SOURCES
   src/host/win32/cell_screen.cc
   src/host/win32/command_outcome.cc
-  src/host/win32/ctrl_c.cc
+  src/host/win32/command_signals.cc
   src/host/win32/drive_map.cc
   src/host/win32/host_files.cc
   src/host/win32/keyboard.cc

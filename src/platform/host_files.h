@@ -5,7 +5,8 @@
 // std::error_code values, compared with std::errc; their message() is the
 // host's own wording.
 //
-// One implementation per system: host/posix/host_files.cc, host/win32/host_files.cc.
+// One implementation per system: host/posix/host_files.cc,
+// host/win32/host_files.cc.
 #ifndef KESTRANO_PLATFORM_HOST_FILES_H_
 #define KESTRANO_PLATFORM_HOST_FILES_H_
 

@@ -5,12 +5,12 @@
 // in its place.  Nothing here has the shape of one system: the interface
 // speaks of DOS drives and paths, of a console and of command lines.
 //
-// Each system has one implementation, whose files are marked by the
-// system's name (*-posix.cc, *-win32.cc) and which exports nothing but
-// MakePlatform.  What DOS did the same way on every system (the drive map,
-// DOS paths, the lines the program carries out itself, the building of
-// the command line for the interpreter) is shared by both, in files that
-// include no system header.
+// Each system has one implementation, a host (host/posix/, host/win32/),
+// which exports nothing but MakePlatform.  What DOS did the same way on
+// every system (the drive map, DOS paths, the lines the program carries
+// out itself) is the DOS model (dos/), and what both hosts' programs read
+// or write (the command line for the interpreter, the cursor reply) is in
+// host/common/; neither includes a system header.
 #ifndef KESTRANO_PLATFORM_PLATFORM_H_
 #define KESTRANO_PLATFORM_PLATFORM_H_
 

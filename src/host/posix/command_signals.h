@@ -1,3 +1,5 @@
+// POSIX only, as a header: the Windows side (command_signals.cc) is one
+// call, declared in host_platform.h.
 // Signals around a command the program starts, the way system() treats
 // them: while the command runs the program takes no notice of SIGINT and
 // SIGQUIT sent to it by a process, and a command that ended by one of them

@@ -1,3 +1,5 @@
+// POSIX only: a terminal tells the cursor position only as a reply in its
+// input; the Windows console tells it by a call.
 #include "host/posix/cursor_question.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// POSIX only: a terminal tells the cursor position only as a reply in its
+// input; the Windows console tells it by a call.
 // The cursor position question on the controlling terminal, as a user
 // expects a well-behaved program to ask it: never while keys typed ahead
 // wait in the input (they are left where they are, for whoever reads the

@@ -1,3 +1,5 @@
+// POSIX only: what is gathered must reach the terminal from a signal
+// handler too, which Windows has no counterpart of.
 #include "host/posix/gathered_output.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// POSIX only: what is gathered must reach the terminal from a signal
+// handler too, which Windows has no counterpart of.
 // Output gathered for one file descriptor and written in one go, so that
 // the program makes one write where it has many small texts.  What has
 // been gathered and not written yet is written, too, when a signal ends

@@ -1,5 +1,5 @@
-// The real platform.  Its parts live in the *-posix.cc files beside this
-// header, one concern each.
+// The real platform.  Its parts live in the files beside this header, one
+// concern each.
 #ifndef KESTRANO_HOST_POSIX_HOST_PLATFORM_H_
 #define KESTRANO_HOST_POSIX_HOST_PLATFORM_H_
 

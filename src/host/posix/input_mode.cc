@@ -1,3 +1,5 @@
+// POSIX only (Linux's terminal requests): the Windows console's input mode
+// is set by a call where it is used.
 // The mode is read and set with the kernel's own requests (TCGETS and
 // TCSETS), one system call each: the C library's tcsetattr reads the mode
 // back around every change, which a question asked once per area pays for

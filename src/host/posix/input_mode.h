@@ -1,3 +1,5 @@
+// POSIX only: a terminal's line discipline; the Windows console's input
+// mode is set by a call where it is used.
 // A terminal's input mode changed for a moment (for a cursor position
 // report or a key), and put back on every exit the program can catch.
 #ifndef KESTRANO_HOST_POSIX_INPUT_MODE_H_

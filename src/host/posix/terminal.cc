@@ -1,3 +1,5 @@
+// POSIX only: the console is a terminal written with control sequences; on
+// Windows it is a screen of cells (win32/cell_screen.cc).
 // The console device: standard output, the controlling terminal, and the
 // cursor position report.
 #include <poll.h>

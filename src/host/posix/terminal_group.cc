@@ -1,3 +1,4 @@
+// POSIX only: job control (process groups, SIGTTOU) has no Windows counterpart.
 #include "host/posix/terminal_group.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// POSIX only: job control (process groups, SIGTTOU) has no Windows counterpart.
 // The terminal's foreground process group, and holding back SIGTTOU, which
 // would stop a process in the background that changes the terminal.
 // Everything here makes system calls only and is safe in a signal handler

@@ -1,3 +1,5 @@
+// POSIX only: a terminal keeps what the program changed after it ends; the
+// Windows console is put back by its own calls.
 // Putting the terminal back at an exit: what the console changed (the
 // cursor shown, scroll margins) and the input mode the program set.
 #ifndef KESTRANO_HOST_POSIX_TERMINAL_RESTORE_H_

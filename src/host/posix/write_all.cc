@@ -1,3 +1,5 @@
+// POSIX only: a write to a file descriptor may be partial or interrupted;
+// Win32's WriteFile is used where it is needed.
 #include "host/posix/write_all.h"
 
 #include <poll.h>

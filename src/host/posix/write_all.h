@@ -1,3 +1,5 @@
+// POSIX only: a write to a file descriptor may be partial or interrupted;
+// Win32's WriteFile is used where it is needed.
 // The one way the platform writes to a file descriptor.
 #ifndef KESTRANO_HOST_POSIX_WRITE_ALL_H_
 #define KESTRANO_HOST_POSIX_WRITE_ALL_H_

@@ -1,3 +1,5 @@
+// Windows only: the console is a grid of cells written by calls; on POSIX
+// it is a terminal (posix/terminal.cc).
 // The Win32 console's screen buffer as a screen of cells.  Rows and columns
 // are counted in its visible window, which is often a small part of a
 // buffer thousands of rows tall.  Only the console's own calls are used, no

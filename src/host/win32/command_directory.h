@@ -1,3 +1,5 @@
+// Windows only: the working directories cmd.exe accepts; sh takes any
+// directory.
 // The directories cmd.exe can run a command in.  It takes its working
 // directory as a drive and a path of at most MAX_PATH - 2 characters (room
 // for the '\' it adds and the NUL); given anything else (a longer path, a

@@ -1,3 +1,5 @@
+// Windows only: Windows finds an environment variable case-blind; POSIX
+// reads environ as it is.
 // The program's own environment variables on Windows, found by name as
 // Windows finds them (case-blind).
 #ifndef KESTRANO_HOST_WIN32_ENVIRONMENT_H_

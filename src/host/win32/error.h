@@ -1,3 +1,5 @@
+// Windows only: Win32 error numbers; POSIX calls give errno, which
+// std::errc already names.
 // Win32 errors as std::error_code values that the shared code compares
 // with std::errc.
 #ifndef KESTRANO_HOST_WIN32_ERROR_H_

@@ -1,4 +1,4 @@
-// The real platform on Windows.  Its parts live in the *-win32.cc files
+// The real platform on Windows.  Its parts live in the files
 // beside this header, one concern each, as the POSIX ones do.
 #ifndef KESTRANO_HOST_WIN32_HOST_PLATFORM_H_
 #define KESTRANO_HOST_WIN32_HOST_PLATFORM_H_
@@ -22,8 +22,8 @@ inline constexpr DWORD kControlCExit = 0xC000013A;
 // visible window.  Made by host/win32/cell_screen.cc.
 std::unique_ptr<CellScreen> MakeConsoleScreen(HANDLE console_output);
 
-// Ctrl-C and Ctrl-Break on the console (host/win32/ctrl_c.cc): the handler only
-// notes them; the running command gets them from the shared console.
+// Ctrl-C and Ctrl-Break on the console (host/win32/command_signals.cc): the
+// handler only notes them; the running command gets them from the shared console.
 void InstallControlCHandler();
 bool ControlCNoted();
 

@@ -1,3 +1,4 @@
+// Windows only: Win32 takes UTF-16; POSIX calls take the bytes as they are.
 // Text at the edge to Win32.  The board's text is code page 437 bytes;
 // host paths and system messages are UTF-8 inside the program (host_text.h),
 // with the board's names joined in as they are; Win32's text is UTF-16.
