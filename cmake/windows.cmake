@@ -1,6 +1,6 @@
 # The Windows programs, cross-built with MinGW-w64 (mingw-w64-x86_64.cmake)
 # or built on Windows itself: the layers of cmake/layers.cmake with the
-# *-win32.cc files as the system's side, and their tests under tests/wine/.
+# *-win32.cc files as the system's side, and their tests under tests/built_for_windows/.
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 add_executable(kestrano ${CMAKE_SOURCE_DIR}/src/run/main.cc)
@@ -13,7 +13,7 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/tools/make-farea ${CMAKE_BINARY_DIR}/tools/
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-list ${CMAKE_BINARY_DIR}/tools/kestrano-list)
 
 include(CTest)
-add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/built_for_windows ${CMAKE_BINARY_DIR}/tests/built_for_windows)
 
 # The package: cpack -G ZIP gives kestrano-<version>-win64.zip, a folder of
 # the programs, the Windows guide, the licence, the manual pages as text

@@ -14,8 +14,8 @@
 #include "support/demo_board.h"
 #include "support/pty_run.h"
 #include "support/vterm_screen.h"
-#include "windows/tmux_pane.h"
-#include "windows/wine_run.h"
+#include "wine_e2e/tmux_pane.h"
+#include "wine_e2e/wine_run.h"
 
 namespace kestrano {
 namespace {
@@ -145,7 +145,7 @@ ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
   std::string command = "cd " + Quoted(drive.dir().path()) + " && env" + EnvWords(options) +
                         " " + Quoted(WineBinary()) + " " +
                         Quoted(std::string(KESTRANO_WINDOWS_DIR) +
-                               "/tests/wine/console_readback.exe") +
+                               "/tests/built_for_windows/console_readback.exe") +
                         " " + Quoted(drive.Root() + "SCREEN.TXT") + " " +
                         Quoted(drive.Root() + "KESTRANO.EXE") + " " + args +
                         "; exec sleep 600";
@@ -201,7 +201,7 @@ TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
     for (const char* directory : {"A1", "A2", "A3"}) drive.dir().MakeDirectory(directory);
     drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
     drive.dir().Write("KESTRANO.CFG", std::string("C:\\\r\nN\r\n") + c.windows_commands);
-    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_text.exe",
+    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_text.exe",
                                drive.dir().path() + "/PRINTTXT.EXE");
     ReadBack windows = RunOnWineConsole(drive, "1 3");
     ASSERT_EQ(windows.status, 0);
@@ -239,7 +239,7 @@ TEST(WindowsConsoleTest, CtrlCStopsTheRunOnceTheCommandHasEnded) {
   drive.dir().MakeDirectory("A2");
   drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\A1", "ONE.LST"},
                                                      {"Two", "C:\\A2", "TWO.LST"}}));
-  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/outlasts_ctrl_c.exe",
+  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/outlasts_ctrl_c.exe",
                              drive.dir().path() + "/OUTLASTS.EXE");
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nWAIT\r\nWAIT\r\n");
   RunOptions options = UnderWine();

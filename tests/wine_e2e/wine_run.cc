@@ -1,4 +1,4 @@
-#include "windows/wine_run.h"
+#include "wine_e2e/wine_run.h"
 
 #include <unistd.h>
 

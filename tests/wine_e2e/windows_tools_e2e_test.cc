@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/board.h"
-#include "windows/tmux_pane.h"
-#include "windows/wine_run.h"
+#include "wine_e2e/tmux_pane.h"
+#include "wine_e2e/wine_run.h"
 
 namespace kestrano {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/tmux_pane.h"
+#include "wine_e2e/tmux_pane.h"
 
 #include <unistd.h>
 

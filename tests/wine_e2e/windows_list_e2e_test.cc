@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/demo_board.h"
-#include "windows/wine_run.h"
+#include "wine_e2e/wine_run.h"
 
 namespace kestrano {
 namespace {

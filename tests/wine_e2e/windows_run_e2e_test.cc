@@ -11,7 +11,7 @@
 
 #include "support/board.h"
 #include "support/demo_board.h"
-#include "windows/wine_run.h"
+#include "wine_e2e/wine_run.h"
 
 namespace kestrano {
 namespace {
@@ -121,7 +121,7 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
   WineDrive d('S');
   c.dir().MakeDirectory("BBS");
   d.dir().MakeDirectory("FILES/NEW");
-  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe",
+  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_drives.exe",
                              c.dir().path() + "/DRIVES.EXE");
   c.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"New", "D:\\FILES\\NEW", "NEW.LST"}}));
   // The commands see Windows' own drives: the program by its real letter.
@@ -144,7 +144,7 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
 // "X:\", with the drive map and without: cmd.exe takes "X:" to mean that
 // directory.
 TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
-  const std::string drives_exe = std::string(KESTRANO_WINDOWS_DIR) + "/tests/wine/print_drives.exe";
+  const std::string drives_exe = std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_drives.exe";
   {
     SCOPED_TRACE("mapped to roots");
     WineDrive r('R');
