@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace kestrano {
+#include "base/cursor_sequences.h"
 
-inline constexpr char kHideCursor[] = "\x1b[?25l";
-inline constexpr char kShowCursor[] = "\x1b[?25h";
+namespace kestrano {
 
 // Select graphic rendition for a PC colour: the sixteen PC colours onto
 // the sixteen ANSI colours by meaning (brown as yellow, light grey as

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/command_tail.h"
+#include "dos/drive_map.h"
 #include "host/posix/command_signals.h"
 
 extern char** environ;
@@ -37,7 +38,7 @@ std::unique_ptr<Platform> MakePlatform(int argc, char** argv) {
 
 PosixPlatform::PosixPlatform(int argc, char** argv)
     : DosPlatform(CommandTailOfWords(argc, argv), MakeHostFiles(),
-                  std::getenv("KESTRANO_DRIVES")) {
+                  SystemDriveMap().c_str()) {
   CheckDriveRoots();
 
   // The commands get the program's environment as it is now; the program
