@@ -71,12 +71,9 @@ std::u16string Utf16FromCp437(std::string_view bytes) {
 std::string Cp437FromUtf16(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
-        text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      ++i;  // one character beyond U+FFFF, one '?'
-    std::optional<unsigned char> byte = Cp437ByteOf(unit);
+  for (size_t at = 0; at < text.size();) {
+    // A character beyond U+FFFF is one '?'.
+    std::optional<unsigned char> byte = Cp437ByteOf(Utf16CodePointAt(text, &at));
     bytes += byte ? static_cast<char>(*byte) : '?';
   }
   return bytes;
@@ -88,11 +85,28 @@ void AppendUtf8(uint32_t code_point, std::string& out) {
   } else if (code_point < 0x800) {
     out += static_cast<char>(0xC0 | (code_point >> 6));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
+  } else if (code_point < 0x10000) {
     out += static_cast<char>(0xE0 | (code_point >> 12));
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+}
+
+uint32_t Utf16CodePointAt(std::u16string_view text, size_t* at) {
+  uint32_t unit = text[*at];
+  ++*at;
+  if (unit >= 0xD800 && unit <= 0xDBFF && *at < text.size() && text[*at] >= 0xDC00 &&
+      text[*at] <= 0xDFFF) {
+    uint32_t low = text[*at];
+    ++*at;
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+  }
+  return unit;
 }
 
 const std::string& Cp437Glyph(unsigned char byte) {

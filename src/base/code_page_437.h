@@ -3,6 +3,7 @@
 #ifndef KESTRANO_BASE_CODE_PAGE_437_H_
 #define KESTRANO_BASE_CODE_PAGE_437_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +30,14 @@ std::optional<unsigned char> Cp437ByteOf(uint32_t code_point);
 std::u16string Utf16FromCp437(std::string_view bytes);
 std::string Cp437FromUtf16(std::u16string_view text);
 
-// Appends the UTF-8 form of a code point below U+10000.
+// Appends the UTF-8 form of a code point (a lone surrogate as its own
+// three bytes).
 void AppendUtf8(uint32_t code_point, std::string& out);
+
+// The character of UTF-16 `text` at `*at`, moving `*at` past it: a
+// surrogate pair as the code point it encodes, any other unit (a lone
+// surrogate too) as itself.
+uint32_t Utf16CodePointAt(std::u16string_view text, size_t* at);
 
 }  // namespace kestrano
 
