@@ -149,8 +149,9 @@ TEST(ConsoleTerminalTest, BannerFollowsTheTextAlreadyOnTheScreen) {
   ExpectRow(screen, 8, {{kNoConfig2, 7}});
   EXPECT_EQ(screen.CursorRow(), 9);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  // At start, and after the line on standard error.
-  EXPECT_EQ(result.questions, 2);
+  // At start only: the line on standard error went to a file, and nothing
+  // else wrote to the terminal.
+  EXPECT_EQ(result.questions, 1);
 }
 
 // The reason on standard error shares the screen: the console's message
@@ -212,7 +213,8 @@ TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
   // One scroll to leave the last row, one per line end; the output begins
   // in row 24 in the column where the cursor stood.
   ExpectNoConfigRunAtTheBottom(screen, 24, 6, 3, "$");
-  EXPECT_EQ(result.questions, 2);
+  // At start only (standard error goes to a file).
+  EXPECT_EQ(result.questions, 1);
 }
 
 TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsAskedOnceAndGivenUp) {

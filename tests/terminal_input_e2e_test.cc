@@ -135,8 +135,11 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
     TempDir dir;
     VtermScreen screen(25, 80);
     screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-    // The commands find the terminal as the user had it, with line editing.
-    const std::string check = "stty -a | grep -q -- -icanon && printf RAW; true";
+    // The commands find the terminal as the user had it, with line editing;
+    // each writes to it (a rendition reset, which shows nothing), so each is
+    // followed by a question.
+    const std::string check =
+        "stty -a | grep -q -- -icanon && printf RAW; printf '\\033[m'";
     PtyRunOptions options = MakeBoard(dir, 2, check, check);
     options.answer_delays_ms = delays;
     options.then = kLeftInInput;
@@ -155,7 +158,9 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
     EXPECT_EQ(screen.RowText(9), "Area 1");
     EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
     EXPECT_EQ(screen.RowText(12), "Area 2");
-    EXPECT_EQ(result.questions, 5);
+    // At start and after each command but the last, which no output
+    // follows.
+    EXPECT_EQ(result.questions, 4);
   }
 }
 
@@ -201,8 +206,10 @@ TEST(TerminalInputTest, CommandAfterOneEndingInTheLastRowStartsInTheRowAbove) {
   EXPECT_EQ(screen.RowText(23), "30");
   EXPECT_EQ(screen.RowText(24), "second");
   EXPECT_EQ(screen.RowText(25), "last");
-  // At start, before the report, between the two commands.
-  EXPECT_EQ(result.questions, 3);
+  // At start and between the two commands; the drive change and CD before
+  // the report leave the terminal alone, and after the second command
+  // nothing more is written.
+  EXPECT_EQ(result.questions, 2);
 }
 
 }  // namespace

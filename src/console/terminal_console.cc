@@ -12,9 +12,11 @@ namespace kestrano {
 TerminalConsole::TerminalConsole(Platform& platform, bool colour)
     : platform_(platform), colour_(colour) {
   ReadSize();
+  platform_.SetMessageSink(this);
 }
 
 TerminalConsole::~TerminalConsole() {
+  platform_.SetMessageSink(nullptr);
   // The program ends: the cursor is shown again; the colour stays.
   if (cursor_hidden_) {
     out_ += kShowCursor;
@@ -90,6 +92,7 @@ void TerminalConsole::HideCursor() {
 
 void TerminalConsole::ReadSize() {
   std::optional<ScreenSize> size = platform_.TerminalSize();
+  told_size_ = size;
   // A screen needs a row for the window and one below it.
   if (size && size->rows >= 2 && size->columns >= 1) {
     rows_ = size->rows;
@@ -104,7 +107,22 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
   bool at_start = take_over_ == TakeOver::kAtStart;
   bool after_program = program_ran_;
   Flush();
+  std::optional<ScreenSize> size_before = told_size_;
   ReadSize();
+  bool same_size = size_before.has_value() == told_size_.has_value() &&
+                   (!size_before || (size_before->rows == told_size_->rows &&
+                                     size_before->columns == told_size_->columns));
+  if (!at_start && same_size && platform_.CursorUntouched()) {
+    // Nothing has written to the terminal or read from it since the
+    // console's own output: the cursor stands where that left it.  It is
+    // put there again, in case keys being typed have echoed since.
+    take_over_ = TakeOver::kNone;
+    program_ran_ = false;
+    if (after_program && commands_seen_ == CommandsSeen::kNone)
+      commands_seen_ = CommandsSeen::kLeftCursor;
+    AppendMoveCursor(out_, row_, std::min(column_, columns_));
+    return;
+  }
   std::optional<CursorPosition> at = platform_.QueryCursor();
   if (!at && before_program) {
     // Not known: the next program draws where the last one stopped, and
@@ -141,6 +159,24 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
   // line end is written, which leaves the cursor in column 1.
   Scroll();
   if (at_start) MoveTo(WindowBottom(), column);
+}
+
+void TerminalConsole::ShowMessage(std::string_view line) {
+  BeginOutput();
+  for (char c : line) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    // A byte that continues a UTF-8 character takes no column of its own.
+    if (byte >= 0x80 && byte < 0xc0) {
+      out_ += c;
+      continue;
+    }
+    if (column_ > columns_) LineEnd();
+    UsePen();
+    out_ += c;
+    ++column_;
+  }
+  LineEnd();
+  EndOutput();
 }
 
 void TerminalConsole::Show(unsigned char byte) {

@@ -66,6 +66,9 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
   SetCommandTerminal(terminal_fd_);
   // This process's group never changes once it runs.
   process_group_ = getpgrp();
+  // Without a watch the console asks where the cursor is after every
+  // command that may have drawn.
+  if (output_is_terminal_) watch_.Start(STDOUT_FILENO, terminal_fd_ >= 0);
 }
 
 PosixPlatform::~PosixPlatform() {

@@ -13,6 +13,7 @@
 #include "platform/dos_platform.h"
 #include "platform/posix_cursor_question.h"
 #include "platform/posix_gathered_output.h"
+#include "platform/posix_terminal_watch.h"
 
 namespace kestrano {
 
@@ -33,8 +34,10 @@ class PosixPlatform : public DosPlatform {
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
   void SettleConsole() override;
+  bool CursorUntouched() override;
   void SetTerminalRestore(const TerminalRestore& restore) override;
   void Report(const std::string& text) override;
+  bool SetMessageSink(MessageSink* sink) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 
@@ -53,7 +56,8 @@ class PosixPlatform : public DosPlatform {
  private:
   // Sets what the process does on signals (see signals-posix.cc).
   void InstallSignalHandling();
-  // Writes what output has been gathered.
+  // Writes what output has been gathered.  The terminal watch then
+  // forgets the program's own writes.
   void FlushOutput();
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
@@ -78,6 +82,8 @@ class PosixPlatform : public DosPlatform {
   // no (0), yes (1).
   int output_is_controlling_ = -1;
   CursorQuestion question_;  // the cursor position question
+  TerminalWatch watch_;      // who else wrote to or read from the terminal
+  MessageSink* message_sink_ = nullptr;  // the console, for messages
   GatheredOutput output_;           // gathered for standard output
   GatheredOutput terminal_output_;  // and for the controlling terminal
 

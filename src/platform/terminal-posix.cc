@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,8 +57,10 @@ void PosixPlatform::WriteTerminal(std::string_view bytes) {
 }
 
 void PosixPlatform::FlushOutput() {
+  if (output_.empty() && terminal_output_.empty()) return;
   output_.Flush();
   terminal_output_.Flush();
+  watch_.Forget();
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -91,14 +94,46 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     FlushOutput();
     WriteAll(terminal_fd_, "\x1b[6n");
   }
-  return question_.Await();
+  std::optional<CursorPosition> at = question_.Await();
+  // The question and its reply are the program's own.
+  watch_.Forget();
+  return at;
 }
 
-void PosixPlatform::SettleConsole() { question_.Settle(); }
+void PosixPlatform::SettleConsole() {
+  question_.Settle();
+  watch_.Forget();
+}
+
+bool PosixPlatform::CursorUntouched() {
+  if (!watch_.active() || watch_.Touched()) return false;
+  // With line editing on, only whole lines count; a line being typed
+  // stays where it is (the console puts the cursor back over its echo).
+  int waiting = 0;
+  return ioctl(STDOUT_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+}
 
 void PosixPlatform::Report(const std::string& text) {
+  std::string line = "kestrano: " + PrintableText(text);
+  if (message_sink_ != nullptr) {
+    message_sink_->ShowMessage(line);
+    return;
+  }
   FlushOutput();
-  WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
+  WriteAll(STDERR_FILENO, line + "\n");
+}
+
+bool PosixPlatform::SetMessageSink(MessageSink* sink) {
+  message_sink_ = nullptr;
+  if (sink == nullptr || !output_is_terminal_) return false;
+  // The same terminal device: the messages would show on the console's
+  // screen.
+  struct stat output, error;
+  if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0 ||
+      !S_ISCHR(error.st_mode) || error.st_rdev != output.st_rdev)
+    return false;
+  message_sink_ = sink;
+  return true;
 }
 
 void PosixPlatform::SetTerminalRestore(const TerminalRestore& restore) {
