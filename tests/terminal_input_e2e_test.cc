@@ -2,11 +2,13 @@
 // it: keys typed ahead during a run reach whoever reads the terminal next,
 // a cursor position reply over a slow link is never shown or left in the
 // input, a terminal that never answers costs about a second, and the cursor
-// a command leaves is taken over before the next command draws.
+// a command leaves is taken over before the next command draws, and asked
+// for only where something may have moved it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -210,6 +212,82 @@ TEST(TerminalInputTest, CommandAfterOneEndingInTheLastRowStartsInTheRowAbove) {
   // the report leave the terminal alone, and after the second command
   // nothing more is written.
   EXPECT_EQ(result.questions, 2);
+}
+
+// The terminal is asked where the cursor is only after a command that wrote
+// to it or read from it, under any name; one that did neither leaves the
+// cursor where the console's own output left it.
+TEST(TerminalInputTest, OnlyACommandThatTouchedTheTerminalIsFollowedByAQuestion) {
+  struct Case {
+    const char* first;
+    const char* keys;  // typed once each area's report shows
+    // The list file's name comes after each command.
+    int questions;     // at start, and after each first command that touched
+    const char* row;   // what row 10 then shows (the first command's row)
+  };
+  const Case cases[] = {
+      {"true", "", 1, ""},
+      {"sh -c 'ls > x.lst'", "", 1, ""},
+      {"echo shown", "", 3, "shown FILES.LST"},
+      {"printf through-tty > /dev/tty", "", 3, "through-tty"},
+      {"read key; true", "typed\n", 3, "typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 2, c.first, "true");
+    if (*c.keys != '\0') options.keys = {{"Area 1", c.keys}, {"Area 2", c.keys}};
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.questions, c.questions) << ScreenText(screen);
+    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(screen.RowText(9), "Area 1");
+    // Nothing the command showed is written over, and the next report
+    // follows it.
+    std::string text = ScreenText(screen);
+    EXPECT_EQ(screen.RowText(10), c.row) << text;
+    EXPECT_NE(text.find("Creating FILES.LST for File Area # 2\nArea 2\n",
+                        text.find(std::string(c.row) + "\n")),
+              std::string::npos)
+        << text;
+  }
+}
+
+// Where the system gives no watch of the terminal (here an inotify limit of
+// 0 in a user namespace of the run's own), the console asks after every
+// command, and the screen is the same.
+TEST(TerminalInputTest, WithoutAWatchTheConsoleAsksAfterEveryCommand) {
+  if (system("unshare -Ur sh -c 'echo 0 > /proc/sys/user/max_inotify_instances' "
+             ">/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no user namespace with an inotify limit of its own";
+  std::string screens[2];
+  int questions[2] = {0, 0};
+  for (int watched = 0; watched < 2; ++watched) {
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
+    std::vector<std::string> args = {"ALL"};
+    if (watched == 0) {
+      options.program = "/usr/bin/unshare";
+      args = {"-Ur", "sh", "-c",
+              "echo 0 > /proc/sys/user/max_inotify_instances && exec \"$0\" \"$@\"",
+              KestranoBinary(), "ALL"};
+    }
+    PtyRunResult result = RunKestranoInPty(screen, args, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    screens[watched] = ScreenText(screen);
+    questions[watched] = result.questions;
+  }
+  // At start, before each report (after the drive change and CD), and
+  // between the two commands.
+  EXPECT_EQ(questions[0], 5);
+  EXPECT_EQ(questions[1], 1);
+  EXPECT_EQ(screens[0], screens[1]);
 }
 
 }  // namespace
