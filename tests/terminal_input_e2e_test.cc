@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -288,6 +289,48 @@ TEST(TerminalInputTest, WithoutAWatchTheConsoleAsksAfterEveryCommand) {
   EXPECT_EQ(questions[0], 5);
   EXPECT_EQ(questions[1], 1);
   EXPECT_EQ(screens[0], screens[1]);
+}
+
+// A reply that comes late, twice, or cut short leaves nothing on the
+// screen or in the input: the second question's reply 1.5 s late, every
+// reply doubled, the second cut short after its ";".
+TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
+  struct Case {
+    const char* name;
+    std::vector<int> delays;
+    std::function<std::string(const std::string&, size_t)> shape;
+  };
+  const Case cases[] = {
+      {"late", {0, 1500, 0}, nullptr},
+      {"doubled", {}, [](const std::string& answer, size_t) { return answer + answer; }},
+      {"cut short", {},
+       [](const std::string& answer, size_t n) {
+         return n == 1 ? answer.substr(0, answer.find(';') + 1) : answer;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    // Each command writes to the terminal (a rendition reset, which shows
+    // nothing), so each is followed by a question.
+    PtyRunOptions options = MakeBoard(dir, 2, "printf '\\033[m'", "printf '\\033[m'");
+    options.answer_delays_ms = c.delays;
+    options.shape_answer = c.shape;
+    options.then = kLeftInInput;
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+    std::string text = ScreenText(screen);
+    EXPECT_FALSE(ShowsACursorReply(text)) << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    EXPECT_EQ(text.find(";"), std::string::npos) << text;
+    // A terminal whose reply never ends is no longer asked: the second
+    // report is then written at the window's bottom.
+    EXPECT_NE(text.find("\nArea 2\n"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
     if (options.answer && !replies.empty()) {
       const std::vector<int>& delays = options.answer_delays_ms;
       int delay = delays.empty() ? 0 : delays[std::min(answered, delays.size() - 1)];
+      if (options.shape_answer) replies = options.shape_answer(replies, answered);
       answers.emplace_back(MonotonicSeconds() + delay / 1000.0, replies);
       ++answered;
     }
