@@ -114,13 +114,14 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
                                      size_before->columns == told_size_->columns));
   if (!at_start && same_size && platform_.CursorUntouched()) {
     // Nothing has written to the terminal or read from it since the
-    // console's own output: the cursor stands where that left it.  It is
-    // put there again, in case keys being typed have echoed since.
+    // console's own output: the cursor stands where that left it.  The
+    // console's next output puts it there again, in case keys being typed
+    // have echoed since; the next program simply follows them.
     take_over_ = TakeOver::kNone;
     program_ran_ = false;
     if (after_program && commands_seen_ == CommandsSeen::kNone)
       commands_seen_ = CommandsSeen::kLeftCursor;
-    AppendMoveCursor(out_, row_, std::min(column_, columns_));
+    if (!before_program) AppendMoveCursor(out_, row_, std::min(column_, columns_));
     return;
   }
   std::optional<CursorPosition> at = platform_.QueryCursor();

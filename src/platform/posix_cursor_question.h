@@ -39,6 +39,8 @@ class CursorQuestion {
 
   // Whether the terminal is no longer asked.
   bool given_up() const { return given_up_; }
+  // Whether a reply is still awaited (Settle has work to do).
+  bool outstanding() const { return outstanding_; }
 
  private:
   long WaitMilliseconds() const;

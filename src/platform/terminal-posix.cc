@@ -101,6 +101,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
 }
 
 void PosixPlatform::SettleConsole() {
+  if (!question_.outstanding()) return;
   question_.Settle();
   watch_.Forget();
 }
