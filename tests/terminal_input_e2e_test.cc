@@ -333,5 +333,33 @@ TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
   }
 }
 
+// A key typed while a command prints: the cursor cannot be asked, and the
+// output goes on after a line end from wherever the cursor stands, so the
+// command's last rows and the key's echo stay.
+TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+  // The first area's first command prints, down to the window's bottom.
+  PtyRunOptions options = MakeBoard(
+      dir, 2,
+      "case $PWD in */A1) seq 30; printf abcdefghijklmnopqrstuvwxyz; sleep 0.5;; esac; true",
+      "true");
+  options.keys = {{"abcdefghijklmnopqrstuvwxyz", "q"}};
+  options.then = kLeftInInput;
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.written.find("[left:71]"), std::string::npos) << result.written;
+  // The command scrolled the whole screen and ended in the last row, the
+  // key's echo after it; the next report comes in the window above, after
+  // a blank row or two.
+  std::string text = ScreenText(screen);
+  EXPECT_EQ(screen.RowText(25), "abcdefghijklmnopqrstuvwxyzq") << text;
+  EXPECT_NE(text.find("\n29\n30\n\n\nCreating FILES.LST for File Area # 2\nArea 2\n"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace kestrano

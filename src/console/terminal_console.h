@@ -44,6 +44,9 @@ class TerminalConsole : public ScreenConsole, public MessageSink {
   void Scroll() override;
   void Clear() override;
   void MoveTo(int row, int column) override;
+  // A line end; where the row is not known, one that keeps to the window
+  // from wherever the cursor is.
+  void LineEnd() override;
 
  private:
   enum class TakeOver { kNone, kAtStart, kAfterCommand };
@@ -71,6 +74,10 @@ class TerminalConsole : public ScreenConsole, public MessageSink {
   enum class CommandsSeen { kNone, kLeftCursor, kMovedCursor };
   CommandsSeen commands_seen_ = CommandsSeen::kNone;
   bool program_ran_ = false;  // since the last take-over
+  // Whether the console knows the cursor's row; when not (it could not be
+  // asked), only its column, and the row is taken to be the window's
+  // bottom.
+  bool row_known_ = true;
   // The size the terminal told when it was last read (nullopt: nothing).
   std::optional<ScreenSize> told_size_;
   std::string out_;  // handed to the platform at the end of each operation

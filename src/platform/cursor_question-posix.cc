@@ -65,6 +65,7 @@ long CursorQuestion::WaitMilliseconds() const {
 }
 
 bool CursorQuestion::Prepare(int fd) {
+  keys_waiting_ = false;
   Settle();
   if (given_up_) return false;
   fd_ = fd;
@@ -80,6 +81,7 @@ bool CursorQuestion::Prepare(int fd) {
   // being typed.  Keys waiting are not read: they belong to the next
   // reader of the terminal.
   if (Pending(fd) > 0) {
+    keys_waiting_ = true;
     mode_.reset();
     return false;
   }

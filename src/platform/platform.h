@@ -202,6 +202,9 @@ class Platform {
   // never answered is given about a second in all and then not asked
   // again, and a reply is never echoed or left in the input.
   virtual std::optional<CursorPosition> QueryCursor() = 0;
+  // Whether the last QueryCursor went unasked because keys typed ahead
+  // wait in the input: their echo may have moved the cursor.
+  virtual bool KeysHeldQuestion() { return false; }
   // Before the console goes to a command, and before the end: whatever a
   // question about the cursor still holds is put right (a reply still
   // outstanding is given the rest of its time and dropped, the input mode

@@ -33,6 +33,7 @@ class PosixPlatform : public DosPlatform {
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
+  bool KeysHeldQuestion() override { return keys_held_question_; }
   void SettleConsole() override;
   bool CursorUntouched() override;
   void SetTerminalRestore(const TerminalRestore& restore) override;
@@ -82,6 +83,7 @@ class PosixPlatform : public DosPlatform {
   // no (0), yes (1).
   int output_is_controlling_ = -1;
   CursorQuestion question_;  // the cursor position question
+  bool keys_held_question_ = false;  // the last one, unasked for keys
   TerminalWatch watch_;      // who else wrote to or read from the terminal
   MessageSink* message_sink_ = nullptr;  // the console, for messages
   GatheredOutput output_;           // gathered for standard output

@@ -76,6 +76,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   // The question goes to the controlling terminal, which must be the one
   // the output shows on, and only from the foreground: reading the answer
   // in the background would stop the program.
+  keys_held_question_ = false;
   if (question_.given_up() || terminal_fd_ < 0 ||
       !InForeground(terminal_fd_, process_group_))
     return std::nullopt;
@@ -84,7 +85,10 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     output_is_controlling_ =
         output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
   if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
-  if (!question_.Prepare(terminal_fd_)) return std::nullopt;
+  if (!question_.Prepare(terminal_fd_)) {
+    keys_held_question_ = question_.keys_waiting();
+    return std::nullopt;
+  }
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
