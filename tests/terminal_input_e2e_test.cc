@@ -361,5 +361,35 @@ TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
       << text;
 }
 
+// A question between the two commands that gets no reply: where the first
+// command left the cursor is not known, so after the second (which prints
+// nothing) it is not taken to be where the console's output left it, and
+// nothing the first command printed is written over.
+TEST(TerminalInputTest, CursorNotKnownAfterAnUnansweredQuestionIsNotTakenAsLeft) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+  PtyRunOptions options =
+      MakeBoard(dir, 2, "case $PWD in */A1) printf 'one\\ntwo\\n';; esac; true", "true");
+  // At start at once; the question between the first area's commands is
+  // never answered.
+  options.shape_answer = [](const std::string& answer, size_t n) {
+    return n == 1 ? std::string() : answer;
+  };
+  options.then = kLeftInInput;
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+  std::string text = ScreenText(screen);
+  // The terminal that stopped answering is then taken to have its cursor
+  // in the window's bottom row.
+  size_t first = text.find("\nArea 1\none\ntwo\n");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("\nCreating FILES.LST for File Area # 2\nArea 2\n", first),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace kestrano

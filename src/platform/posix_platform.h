@@ -60,6 +60,8 @@ class PosixPlatform : public DosPlatform {
   // Writes what output has been gathered.  The terminal watch then
   // forgets the program's own writes.
   void FlushOutput();
+  // Writes what output has been gathered, and tells whether there was any.
+  bool WriteGathered();
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
   void SetCommandPwd(const std::string& directory);

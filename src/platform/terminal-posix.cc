@@ -57,10 +57,14 @@ void PosixPlatform::WriteTerminal(std::string_view bytes) {
 }
 
 void PosixPlatform::FlushOutput() {
-  if (output_.empty() && terminal_output_.empty()) return;
+  if (WriteGathered()) watch_.Forget();
+}
+
+bool PosixPlatform::WriteGathered() {
+  if (output_.empty() && terminal_output_.empty()) return false;
   output_.Flush();
   terminal_output_.Flush();
-  watch_.Forget();
+  return true;
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -89,25 +93,30 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     keys_held_question_ = question_.keys_waiting();
     return std::nullopt;
   }
+  // What the watch saw is kept until the reply tells where the cursor is:
+  // the output before the question is the console's own, but the cursor it
+  // started from is what is being asked for.
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
     output_.Append("\x1b[6n");
-    FlushOutput();
+    WriteGathered();
   } else {
-    FlushOutput();
+    WriteGathered();
     WriteAll(terminal_fd_, "\x1b[6n");
   }
   std::optional<CursorPosition> at = question_.Await();
-  // The question and its reply are the program's own.
-  watch_.Forget();
+  // The question and its reply are the program's own, and the cursor is
+  // known from here.  Without a reply what was seen before is kept, and
+  // the question counts as something that touched the terminal.
+  if (at) watch_.Forget();
   return at;
 }
 
 void PosixPlatform::SettleConsole() {
-  if (!question_.outstanding()) return;
-  question_.Settle();
-  watch_.Forget();
+  // A late reply read here leaves its mark on the watch: the cursor is
+  // asked for again after the command.
+  if (question_.outstanding()) question_.Settle();
 }
 
 bool PosixPlatform::CursorUntouched() {
