@@ -391,5 +391,28 @@ TEST(TerminalInputTest, CursorNotKnownAfterAnUnansweredQuestionIsNotTakenAsLeft)
       << text;
 }
 
+// Over a link of 100 ms, a first command that prints a line costs one
+// question, and the screen is the one of a terminal that answers at once.
+TEST(TerminalInputTest, OverASlowLinkAPrintingCommandCostsOneQuestionAndTheSameScreen) {
+  std::string screens[2];
+  int questions[2] = {0, 0};
+  for (int slow = 0; slow < 2; ++slow) {
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 4, "echo printed", "true");
+    if (slow == 1) options.answer_delays_ms = {100};
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    screens[slow] = ScreenText(screen);
+    questions[slow] = result.questions;
+  }
+  EXPECT_EQ(screens[1], screens[0]);
+  // At start, and after each area's first command.
+  EXPECT_EQ(questions[0], 5);
+  EXPECT_EQ(questions[1], 5);
+}
+
 }  // namespace
 }  // namespace kestrano
