@@ -414,5 +414,22 @@ TEST(TerminalInputTest, OverASlowLinkAPrintingCommandCostsOneQuestionAndTheSameS
   EXPECT_EQ(questions[1], 5);
 }
 
+// Over a link of 100 ms, commands that print nothing cost no round trip:
+// the run asks once, at start (it asked 41 times, over four seconds).
+TEST(TerminalInputTest, OverASlowLinkSilentCommandsCostNoRoundTrip) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunOptions options = MakeBoard(dir, 20, "true", "true");
+  options.answer_delays_ms = {100};
+  double start = MonotonicSeconds();
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  double seconds = MonotonicSeconds() - start;
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.questions, 1);
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_EQ(screen.RowText(23), "Area 20");
+}
+
 }  // namespace
 }  // namespace kestrano
