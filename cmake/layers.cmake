@@ -67,6 +67,7 @@ set(KESTRANO_POSIX_SOURCES
   src/host/posix/read_only_file.cc
   src/host/posix/terminal.cc
   src/host/posix/terminal_group.cc
+  src/host/posix/terminal_watch.cc
   src/host/posix/write_all.cc)
 # The Windows side, file for file beside the POSIX one where it can.
 set(KESTRANO_WIN32_SOURCES
