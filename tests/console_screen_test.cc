@@ -432,7 +432,7 @@ TEST_F(ConsoleScreenTest, ScrollMarginsAreNeverLeftSet) {
   Start(24, 1);
   for (int i = 0; i < 3; ++i) console_->PrintTextLine("line");
   // Each write that sets the margins resets them again.
-  for (const std::string& write : platform_.writes) {
+  for (const std::string& write : platform_.output_writes) {
     size_t set = write.rfind("\x1b[1;24r");
     if (set != std::string::npos) {
       EXPECT_NE(write.find("\x1b[r", set), std::string::npos) << write;
@@ -466,7 +466,7 @@ TEST_F(ConsoleScreenTest, TabStopsAtTheEndOfANarrowLine) {
 }
 
 TEST_F(ConsoleScreenTest, UnknownScreenSizeIsEightyByTwentyFive) {
-  platform_.size.reset();
+  platform_.screen_size.reset();
   Start(5, 70);
   console_->PrintText(Letters(11));
   ExpectText(5, 70, Letters(11));

@@ -81,9 +81,7 @@ class CellScreenPlatform : public FakePlatform {
     output_is_terminal = true;
     has_terminal = true;
   }
-  TerminalRestore restore;  // what an exit puts back
   CellScreen* Screen() override { return &screen_; }
-  void SetTerminalRestore(const TerminalRestore& what) override { restore = what; }
 
  private:
   MemoryCellScreen& screen_;

@@ -18,37 +18,26 @@ class VtermPlatform : public FakePlatform {
   explicit VtermPlatform(VtermScreen& screen) : screen_(screen) {
     output_is_terminal = true;
     has_terminal = true;
-    size = ScreenSize{screen.rows(), screen.columns()};
+    screen_size = ScreenSize{screen.rows(), screen.columns()};
   }
 
   bool answers = true;              // whether the terminal answers questions
   bool keys_waiting = false;        // keys typed ahead keep it from being asked
   int questions = 0;                // cursor position questions asked
-  std::optional<ScreenSize> size;   // what the terminal tells of its size
-  std::vector<std::string> writes;  // every write, one by one
-  TerminalRestore restore;          // what an exit puts back
 
   void WriteOutput(std::string_view bytes) override {
-    writes.emplace_back(bytes);
+    FakePlatform::WriteOutput(bytes);
     screen_.Feed(bytes);
   }
-  std::optional<ScreenSize> TerminalSize() override { return size; }
   std::optional<CursorPosition> QueryCursor() override {
     ++questions;
     if (!answers || keys_waiting) return std::nullopt;
     return CursorPosition{screen_.CursorRow(), screen_.CursorColumn()};
   }
   bool KeysHeldQuestion() override { return keys_waiting; }
-  void SetTerminalRestore(const TerminalRestore& what) override {
-    restore = what;
-  }
 
   // Everything written, in one.
-  std::string Written() const {
-    std::string all;
-    for (const std::string& w : writes) all += w;
-    return all;
-  }
+  std::string Written() const { return output; }
 
  private:
   VtermScreen& screen_;
