@@ -59,6 +59,14 @@ class MemoryHostFiles : public HostFiles {
     cwd = Absolute(directory);
     return {};
   }
+  // The lines read no file.
+  std::unique_ptr<ReadOnlyFile> OpenReadOnly(const std::string&, std::string* error) override {
+    *error = "no such file";
+    return nullptr;
+  }
+  bool IsDirectory(const std::string& path) override {
+    return directories.count(Absolute(path)) != 0;
+  }
   std::error_code Delete(const std::string& path) override {
     if (files.erase(Absolute(path)) == 0)
       return std::make_error_code(std::errc::no_such_file_or_directory);

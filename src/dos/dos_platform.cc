@@ -25,12 +25,12 @@ std::unique_ptr<ReadOnlyFile> DosPlatform::OpenForReading(
     *error = drives_.WhyNotResolved(dos_path);
     return nullptr;
   }
-  return OpenHostFile(*host_path, error);
+  return host_files_->OpenReadOnly(*host_path, error);
 }
 
 bool DosPlatform::IsDirectory(const std::string& dos_path) {
   std::optional<std::string> host_path = drives_.Resolve(dos_path);
-  return host_path && IsHostDirectory(*host_path);
+  return host_path && host_files_->IsDirectory(*host_path);
 }
 
 std::optional<std::string> DosPlatform::HostPath(const std::string& dos_path) {

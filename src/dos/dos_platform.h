@@ -52,12 +52,6 @@ class DosPlatform : public Platform {
   Drives& drives() { return drives_; }
   HostFiles& host_files() { return *host_files_; }
 
-  // The host's part of OpenForReading: the file at `host_path`, or null
-  // with `error` in words.
-  virtual std::unique_ptr<ReadOnlyFile> OpenHostFile(
-      const std::string& host_path, std::string* error) = 0;
-  // Whether `host_path` is a directory that exists.
-  virtual bool IsHostDirectory(const std::string& host_path) = 0;
   // Whether the lines that are not the program's own all go to a named
   // interpreter; when not, the program carries out DEL itself.
   virtual bool InterpreterNamed() = 0;

@@ -19,6 +19,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace kestrano {
 
 // What a host path names, a final symbolic link not followed.
@@ -50,6 +52,13 @@ class HostFiles {
   virtual std::error_code CheckEnter(const std::string& directory) = 0;
   // Makes `directory` the process's working directory.
   virtual std::error_code Enter(const std::string& directory) = 0;
+  // The regular file at `path`, opened for reading with no lock (never a
+  // device, a FIFO or a directory); or null with `error` in words.
+  virtual std::unique_ptr<ReadOnlyFile> OpenReadOnly(const std::string& path,
+                                                     std::string* error) = 0;
+  // Whether `path` is a directory that exists, a final symbolic link
+  // followed.
+  virtual bool IsDirectory(const std::string& path) = 0;
   // Deletes the file or link `path` (never a directory).
   virtual std::error_code Delete(const std::string& path) = 0;
   // `path`, absolute, with its symbolic links, "." and ".." resolved;

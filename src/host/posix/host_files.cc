@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/posix/read_only_file.h"
+
 namespace kestrano {
 namespace {
 
@@ -17,6 +19,13 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 class PosixHostFiles : public HostFiles {
  public:
+  std::unique_ptr<ReadOnlyFile> OpenReadOnly(const std::string& path,
+                                             std::string* error) override {
+    return OpenReadOnlyFile(path, error);
+  }
+
+  bool IsDirectory(const std::string& path) override { return IsDirectoryPath(path); }
+
   HostKind KindOf(const std::string& path) override {
     struct stat status;
     if (fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)

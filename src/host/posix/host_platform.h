@@ -44,9 +44,6 @@ class PosixPlatform : public DosPlatform {
   void WaitForKey() override;
 
  protected:
-  std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
-                                             std::string* error) override;
-  bool IsHostDirectory(const std::string& host_path) override;
   // COMSPEC, when set, gets every line but drive changes and CD.
   bool InterpreterNamed() override { return comspec_ != nullptr; }
   void BeforeLine() override { FlushOutput(); }

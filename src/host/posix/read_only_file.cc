@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/posix/host_platform.h"
+#include "host/posix/read_only_file.h"
 
 namespace kestrano {
 namespace {
@@ -38,8 +38,8 @@ class PosixFile : public ReadOnlyFile {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenHostFile(
-    const std::string& host_path, std::string* error) {
+std::unique_ptr<ReadOnlyFile> OpenReadOnlyFile(const std::string& host_path,
+                                               std::string* error) {
   // Only regular files.  Anything else is refused before it is opened, as
   // opening a device can act on it; the open itself is non-blocking, so that
   // a FIFO put in the file's place meanwhile cannot hang it either, and what
@@ -69,7 +69,7 @@ std::unique_ptr<ReadOnlyFile> PosixPlatform::OpenHostFile(
   return std::make_unique<PosixFile>(fd);
 }
 
-bool PosixPlatform::IsHostDirectory(const std::string& host_path) {
+bool IsDirectoryPath(const std::string& host_path) {
   struct stat status;
   return stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }

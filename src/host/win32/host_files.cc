@@ -4,6 +4,7 @@
 
 #include "platform/host_files.h"
 #include "host/win32/error.h"
+#include "host/win32/read_only_file.h"
 #include "host/win32/wide_text.h"
 
 namespace kestrano {
@@ -11,6 +12,13 @@ namespace {
 
 class Win32HostFiles : public HostFiles {
  public:
+  std::unique_ptr<ReadOnlyFile> OpenReadOnly(const std::string& path,
+                                             std::string* error) override {
+    return OpenReadOnlyFile(path, error);
+  }
+
+  bool IsDirectory(const std::string& path) override { return IsDirectoryPath(path); }
+
   HostKind KindOf(const std::string& path) override {
     DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)

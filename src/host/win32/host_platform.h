@@ -61,9 +61,6 @@ class Win32Platform : public DosPlatform {
   void WaitForKey() override;
 
  protected:
-  std::unique_ptr<ReadOnlyFile> OpenHostFile(const std::string& host_path,
-                                             std::string* error) override;
-  bool IsHostDirectory(const std::string& host_path) override;
   // Every line but drive changes, CD and DEL goes to COMSPEC or cmd.exe.
   // DEL is the program's own, as without COMSPEC on other systems: one
   // file, never a directory, and no question asked of the user.

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/win32/error.h"
-#include "host/win32/host_platform.h"
+#include "host/win32/read_only_file.h"
 #include "host/win32/wide_text.h"
 
 namespace kestrano {
@@ -46,8 +46,8 @@ class Win32File : public ReadOnlyFile {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> Win32Platform::OpenHostFile(
-    const std::string& host_path, std::string* error) {
+std::unique_ptr<ReadOnlyFile> OpenReadOnlyFile(const std::string& host_path,
+                                               std::string* error) {
   std::wstring path = WidePath(host_path);
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -75,7 +75,7 @@ std::unique_ptr<ReadOnlyFile> Win32Platform::OpenHostFile(
   return std::make_unique<Win32File>(handle);
 }
 
-bool Win32Platform::IsHostDirectory(const std::string& host_path) {
+bool IsDirectoryPath(const std::string& host_path) {
   DWORD attributes = GetFileAttributesW(WidePath(host_path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY);
