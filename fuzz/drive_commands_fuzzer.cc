@@ -21,11 +21,11 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "fuzz/fuzz_support.h"
 #include "dos/dos_line.h"
 #include "dos/dos_path.h"
-#include "platform/platform.h"
+#include "fuzz/fuzz_support.h"
 #include "host/common/sh_command.h"
+#include "platform/platform.h"
 
 namespace kestrano {
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "fuzz/fuzz_support.h"
 #include "dos/drives.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/host_files.h"
 
 namespace kestrano {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/dos_line.h"
+#include "fuzz/fuzz_support.h"
 #include "host/common/sh_command.h"
 
 namespace kestrano {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dos/plain_name.h"
 #include "base/printable_text.h"
+#include "dos/plain_name.h"
 
 namespace kestrano {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "console/cell_console.h"
 #include "base/code_page_437.h"
+#include "console/cell_console.h"
 #include "console/console.h"
 #include "support/memory_cell_screen.h"
 #include "support/vterm_platform.h"

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
 #include "host/posix/input_mode.h"
+#include "platform/platform.h"
 #include "support/pty_run.h"
 #include "support/pty_session.h"
 #include "support/temp_board.h"

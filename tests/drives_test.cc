@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dos/drives.h"
-#include "platform/host_files.h"
 #include "dos/name_lookup.h"
+#include "platform/host_files.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
 

@@ -1,9 +1,9 @@
 #include "console/redirected_console.h"
 
+#include "base/code_page_437.h"
 #include "console/cell_console.h"
 #include "console/terminal_sequences.h"
 #include "platform/cell_screen.h"
-#include "base/code_page_437.h"
 #include "platform/platform.h"
 
 namespace kestrano {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
+#include "base/printable_text.h"
 #include "dos/dos_path.h"
 #include "dos/line_failure.h"
 #include "dos/name_lookup.h"
-#include "base/printable_text.h"
 
 namespace kestrano {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/printable_text.h"
 #include "dos/line_failure.h"
 #include "dos/plain_name.h"
-#include "base/printable_text.h"
 
 namespace kestrano {
 

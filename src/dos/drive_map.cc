@@ -1,8 +1,8 @@
 #include "dos/drive_map.h"
 
 #include "base/ascii.h"
-#include "dos/host_path.h"
 #include "base/printable_text.h"
+#include "dos/host_path.h"
 
 namespace kestrano {
 namespace {

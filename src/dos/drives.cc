@@ -1,11 +1,11 @@
 #include "dos/drives.h"
 
 #include "base/ascii.h"
+#include "base/printable_text.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "dos/host_path.h"
 #include "dos/name_lookup.h"
-#include "base/printable_text.h"
 
 namespace kestrano {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/failure.h"
-#include "platform/platform.h"
 #include "base/printable_text.h"
+#include "platform/platform.h"
 #include "run/area_number.h"
 #include "run/text.h"
 

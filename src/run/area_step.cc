@@ -1,10 +1,10 @@
 #include "run/area_step.h"
 
 #include "base/failure.h"
+#include "base/printable_text.h"
 #include "console/console.h"
 #include "dos/plain_name.h"
 #include "platform/platform.h"
-#include "base/printable_text.h"
 #include "run/area_lines.h"
 #include "run/command_handover.h"
 #include "run/run_values.h"

@@ -6,8 +6,8 @@
 
 #include "base/ascii.h"
 #include "host/common/cmd_command.h"
-#include "platform/host_files.h"
 #include "host/win32/wide_text.h"
+#include "platform/host_files.h"
 
 namespace kestrano {
 namespace {

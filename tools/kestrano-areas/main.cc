@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
+#include "dos/drive_map.h"
+#include "dos/drives.h"
 #include "kestrano-areas/board_view.h"
 #include "kestrano-areas/json_report.h"
 #include "kestrano-areas/report_output.h"
 #include "kestrano-areas/text_report.h"
-#include "dos/drives.h"
 #include "platform/host_files.h"
 #include "platform/platform.h"
-#include "base/printable_text.h"
 #include "run/command_line.h"
-#include "dos/drive_map.h"
 #include "run/exit_status.h"
 
 namespace {

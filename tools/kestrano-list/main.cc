@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/printable_text.h"
 #include "kestrano-list/descriptions.h"
 #include "kestrano-list/list_host.h"
 #include "kestrano-list/list_options.h"
 #include "kestrano-list/list_replacement.h"
 #include "kestrano-list/list_text.h"
-#include "base/printable_text.h"
 
 namespace {
 

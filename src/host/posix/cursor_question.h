@@ -20,8 +20,8 @@
 #include <string>
 
 #include "host/common/cursor_reply.h"
-#include "platform/platform.h"
 #include "host/posix/input_mode.h"
+#include "platform/platform.h"
 
 namespace kestrano {
 

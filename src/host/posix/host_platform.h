@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/common/area_entries.h"
 #include "dos/dos_platform.h"
+#include "host/common/area_entries.h"
 #include "host/posix/cursor_question.h"
 #include "host/posix/gathered_output.h"
 #include "host/posix/terminal_watch.h"

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "host/posix/input_mode.h"
 #include "host/posix/host_platform.h"
+#include "host/posix/input_mode.h"
 #include "host/posix/terminal_group.h"
 
 namespace kestrano {

@@ -19,9 +19,9 @@
 #include "dos/dos_line.h"
 #include "dos/line_failure.h"
 #include "dos/name_lookup.h"
+#include "host/common/sh_command.h"
 #include "host/posix/command_signals.h"
 #include "host/posix/host_platform.h"
-#include "host/common/sh_command.h"
 
 namespace kestrano {
 namespace {

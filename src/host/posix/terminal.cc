@@ -14,15 +14,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/printable_text.h"
+#include "host/common/terminal_restore_sequence.h"
 #include "host/posix/command_signals.h"
 #include "host/posix/cursor_question.h"
-#include "host/posix/input_mode.h"
 #include "host/posix/host_platform.h"
+#include "host/posix/input_mode.h"
 #include "host/posix/terminal_group.h"
 #include "host/posix/terminal_restore.h"
 #include "host/posix/write_all.h"
-#include "base/printable_text.h"
-#include "host/common/terminal_restore_sequence.h"
 
 namespace kestrano {
 namespace {

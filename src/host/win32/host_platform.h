@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cell_screen.h"
 #include "dos/dos_platform.h"
+#include "platform/cell_screen.h"
 
 namespace kestrano {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "base/printable_text.h"
 #include "dos/command_tail.h"
 #include "dos/drive_map.h"
-#include "base/printable_text.h"
 #include "host/win32/environment.h"
 #include "host/win32/host_platform.h"
 #include "host/win32/wide_text.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/line_failure.h"
 #include "host/common/area_entries.h"
 #include "host/common/cmd_command.h"
-#include "dos/line_failure.h"
 #include "host/win32/command_directory.h"
 #include "host/win32/environment.h"
 #include "host/win32/error.h"
