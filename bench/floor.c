@@ -36,7 +36,12 @@
  * line ends, which scroll the whole screen; it does less than the same
  * work, and shows what waiting for the answer costs.
  *
- *   floor [-1] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2
+ * With -n, the floor asks nothing and lays nothing out, on a terminal too:
+ * the report goes to standard output as redirected.  That is the least a
+ * program can do on a terminal whose commands print nothing, where the
+ * cursor is known without a question: the terminal floor.
+ *
+ *   floor [-1 | -n] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2
  *
  * DRIVE_DIRECTORY is the host directory of the areas' drive: an area path
  * "C:\BBS\FILES\A00001" becomes DRIVE_DIRECTORY/BBS/FILES/A00001.  The
@@ -226,13 +231,18 @@ static void Run(const char* command, char* list_file) {
 }
 
 int main(int argc, char** argv) {
+  int no_question = 0;
   if (argc > 1 && strcmp(argv[1], "-1") == 0) {
     one_write = 1;
     ++argv;
     --argc;
+  } else if (argc > 1 && strcmp(argv[1], "-n") == 0) {
+    no_question = 1;
+    ++argv;
+    --argc;
   }
   if (argc != 5) {
-    fprintf(stderr, "usage: floor [-1] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2\n");
+    fprintf(stderr, "usage: floor [-1 | -n] DRIVE_DIRECTORY FAREA.DAT COMMAND1 COMMAND2\n");
     return 2;
   }
   int fd = open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -243,7 +253,7 @@ int main(int argc, char** argv) {
   }
   long count = status.st_size / kRecordSize;
   if (count > 32767) count = 32767;
-  OpenTerminal();
+  if (!no_question) OpenTerminal();
 
   size_t drive_length = strlen(argv[1]);
   char host[4096];

@@ -5,9 +5,13 @@
  * (ESC [ 6 n) is answered at once with where the cursor stands, so that a
  * program which asks never waits for an answer that does not come.
  *
- *   pty_run [-s ROWSxCOLUMNS] [-c COUNT_FILE] [-o OUTPUT_FILE] COMMAND ARG...
+ *   pty_run [-s ROWSxCOLUMNS] [-d MS] [-c COUNT_FILE] [-o OUTPUT_FILE]
+ *           COMMAND ARG...
  *
  * -s  the window size (default 25x80).
+ * -d  each answer reaches the command MS milliseconds after its question,
+ *     as over a link with that round trip (ssh across a network); the
+ *     output keeps being read meanwhile.
  * -c  write "questions N" and "bytes N" to COUNT_FILE at the end.
  * -o  keep a copy of the output in OUTPUT_FILE.
  *
@@ -19,6 +23,7 @@
 #define _DEFAULT_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,6 +32,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 enum State { kText, kEscape, kCsi, kOsc, kOscEscape };
@@ -41,7 +47,21 @@ struct Terminal {
   long questions;
   long long bytes;
   int master;
+  long delay_ms;  /* -d */
+  /* Answers on their way, each with the time it is due. */
+  struct Answer {
+    long long due_ms;
+    char text[32];
+    int length;
+  } waiting[64];
+  int waiting_count;
 };
+
+static long long NowMs(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 static int Clamp(int value, int low, int high) {
   return value < low ? low : value > high ? high : value;
@@ -91,7 +111,14 @@ static void Csi(struct Terminal* t, char final) {
         int length = snprintf(answer, sizeof answer, "\033[%d;%dR", t->row,
                               t->column);
         ++t->questions;
-        WriteAll(t->master, answer, (size_t)length);
+        if (t->delay_ms <= 0 || t->waiting_count == 64) {
+          WriteAll(t->master, answer, (size_t)length);
+        } else {
+          struct Answer* on_its_way = &t->waiting[t->waiting_count++];
+          on_its_way->due_ms = NowMs() + t->delay_ms;
+          memcpy(on_its_way->text, answer, (size_t)length);
+          on_its_way->length = length;
+        }
       }
       break;
     case 'H':
@@ -182,7 +209,7 @@ int main(int argc, char** argv) {
   const char* count_file = NULL;
   const char* output_file = NULL;
   int option;
-  while ((option = getopt(argc, argv, "+s:c:o:")) != -1) {
+  while ((option = getopt(argc, argv, "+s:d:c:o:")) != -1) {
     switch (option) {
       case 's':
         if (sscanf(optarg, "%dx%d", &t.rows, &t.columns) != 2 || t.rows < 1 ||
@@ -191,11 +218,12 @@ int main(int argc, char** argv) {
           return 2;
         }
         break;
+      case 'd': t.delay_ms = atol(optarg); break;
       case 'c': count_file = optarg; break;
       case 'o': output_file = optarg; break;
       default:
         fprintf(stderr,
-                "usage: pty_run [-s ROWSxCOLUMNS] [-c COUNT_FILE] "
+                "usage: pty_run [-s ROWSxCOLUMNS] [-d MS] [-c COUNT_FILE] "
                 "[-o OUTPUT_FILE] COMMAND ARG...\n");
         return 2;
     }
@@ -257,6 +285,24 @@ int main(int argc, char** argv) {
   /* Read until every holder of the terminal's other side has closed it. */
   unsigned char buffer[65536];
   for (;;) {
+    /* The answers that are due go first; until the next is due, the
+       output is waited for no longer. */
+    if (t.waiting_count > 0) {
+      long long now = NowMs();
+      int sent = 0;
+      while (sent < t.waiting_count && t.waiting[sent].due_ms <= now) {
+        WriteAll(master, t.waiting[sent].text, (size_t)t.waiting[sent].length);
+        ++sent;
+      }
+      memmove(t.waiting, t.waiting + sent,
+              (size_t)(t.waiting_count - sent) * sizeof t.waiting[0]);
+      t.waiting_count -= sent;
+      if (t.waiting_count > 0) {
+        struct pollfd output = {master, POLLIN, 0};
+        int ready = poll(&output, 1, (int)(t.waiting[0].due_ms - now));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+      }
+    }
     ssize_t got = read(master, buffer, sizeof buffer);
     if (got > 0) {
       Feed(&t, buffer, (size_t)got);

@@ -331,8 +331,9 @@ def main():
 
     out.line()
     out.line("== cursor position questions on the terminal (ESC [ 6 n)")
-    out.line("  (one at start, then at most two per area: before its report "
-             "and between its commands; judged as questions - 1 <= 2 * areas)")
+    out.line("  (the commands print nothing, so one at start and no more; a "
+             "write or read on /dev/tty by any program on the machine while a "
+             "command runs costs one more)")
     counted = {}
     for areas in (small, large):
         questions = read_questions(os.path.join(results, f"questions-{areas}.txt"))
@@ -343,10 +344,9 @@ def main():
             out.line(f"  {areas} areas: not counted")
             continue
         counted[areas] = questions
-        out.target(questions - 1 <= 2 * areas,
-                   f"at most two cursor questions per area, besides the one at "
-                   f"start, at {areas} areas: {questions} questions, "
-                   f"{(questions - 1) / areas:.3f} per area besides the first")
+        out.target(questions <= 1,
+                   f"one cursor question, at start, at {areas} areas: "
+                   f"{questions} questions")
     if len(counted) == 2:
         marginal = (counted[large] - counted[small]) / (large - small)
         fixed = counted[small] - marginal * small

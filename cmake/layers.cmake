@@ -51,6 +51,7 @@ set(KESTRANO_POSIX_SOURCES
   src/platform/signals-posix.cc
   src/platform/terminal-posix.cc
   src/platform/terminal_group-posix.cc
+  src/platform/terminal_watch-linux.cc
   src/platform/write_all-posix.cc)
 # The Windows side, file for file beside the POSIX one where it can.
 set(KESTRANO_WIN32_SOURCES

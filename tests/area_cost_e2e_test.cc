@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/pty_run.h"
 #include "support/strace_run.h"
 #include "support/temp_board.h"
+#include "support/vterm_screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANO_SANITIZED 1
@@ -81,8 +84,42 @@ class AreaCostTest : public ::testing::Test {
     TracedRun run = RunTraced(KestranoBinary(), {"ALL"}, {}, options);
     EXPECT_FALSE(run.result.timed_out);
     EXPECT_EQ(run.result.status, 0) << run.result.err;
+    return Counted(run.trace);
+  }
+
+  // The same on a pseudo-terminal that answers at once; each ioctl is
+  // counted under its request's name as well ("ioctl TCGETS").
+  std::map<std::string, long> TraceTerminalRun(const std::string& c) {
+    std::string trace_file = c + "/trace";
+    VtermScreen screen(25, 80);
+    PtyRunResult result = RunKestranoInPty(
+        screen, StraceArguments(trace_file, {}, KestranoBinary(), {"ALL"}),
+        {.working_directory = c + "/BBS",
+         .set = {{"KESTRANO_DRIVES", "C=" + c}},
+         .unset = {"COMSPEC"},
+         .timeout_seconds = 60,
+         .program = StracePath()});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0) << result.written;
+    std::ifstream in(trace_file);
+    std::stringstream trace;
+    trace << in.rdbuf();
+    std::map<std::string, long> calls = Counted(trace.str());
+    std::istringstream lines(trace.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("ioctl(", 0) != 0) continue;
+      size_t from = line.find(", ");
+      size_t to = line.find_first_of(",)", from + 2);
+      if (from != std::string::npos && to != std::string::npos)
+        ++calls["ioctl " + line.substr(from + 2, to - from - 2)];
+    }
+    return calls;
+  }
+
+  static std::map<std::string, long> Counted(const std::string& trace) {
     std::map<std::string, long> calls;
-    std::istringstream in(run.trace);
+    std::istringstream in(trace);
     std::string line;
     while (std::getline(in, line)) {
       size_t paren = line.find('(');
@@ -142,6 +179,54 @@ TEST_F(AreaCostTest, EachAreaTakesTheSameFewSystemCalls) {
   for (const auto& [name, count] : more) all += count;
   for (const auto& [name, count] : few) all -= count;
   EXPECT_EQ(all, 12L * kAreas);
+}
+
+TEST_F(AreaCostTest, OnATerminalCommandsThatLeaveItAloneCostNoQuestion) {
+  // Commands that print nothing: the terminal is not asked where the
+  // cursor is after them, so no input mode is changed and nothing is read
+  // from it.
+  std::string run = FindProgram("true");
+  ASSERT_FALSE(run.empty());
+  constexpr int kFew = 10, kMore = 40, kAreas = kMore - kFew;
+  std::map<std::string, long> few =
+      TraceTerminalRun(MakeBoard(kFew, run, run, true, "FILES.BBS"));
+  std::map<std::string, long> more =
+      TraceTerminalRun(MakeBoard(kMore, run, run, true, "FILES.BBS"));
+  std::map<std::string, long> per_area;
+  long all = 0;
+  for (const auto& [name, count] : more) {
+    auto found = few.find(name);
+    long difference = count - (found == few.end() ? 0 : found->second);
+    EXPECT_EQ(difference % kAreas, 0) << name << ": not the same for every area";
+    if (difference != 0) per_area[name] = difference / kAreas;
+    if (name.rfind("ioctl ", 0) != 0) all += difference;
+  }
+  std::string shown;
+  for (const auto& [name, count] : per_area) shown += name + " " + std::to_string(count) + "\n";
+  SCOPED_TRACE(shown);
+  for (const auto& [name, count] : per_area) {
+    EXPECT_EQ(name.find("TCGETS"), std::string::npos);
+    EXPECT_EQ(name.find("TCSETS"), std::string::npos);
+  }
+  EXPECT_EQ(per_area["poll"], 0);
+  // After each command: the window size, the watch of the terminal (one
+  // read that finds nothing) and whether whole lines of keys wait.  Once
+  // the report is written, its own mark on the watch is taken out (a read
+  // that finds it).
+  EXPECT_EQ(per_area["ioctl TIOCGWINSZ"], 2);
+  EXPECT_EQ(per_area["ioctl FIONREAD"], 2);
+  EXPECT_EQ(per_area["read"], 3);
+  EXPECT_EQ(per_area["pread64"] + per_area["pread"], 1);
+  // The report, the cursor hidden and shown again, in one write.
+  EXPECT_EQ(per_area["write"] + per_area["writev"], 1);
+  // Each command in the terminal's foreground, and the foreground taken
+  // back after it with SIGTTOU held.
+  EXPECT_EQ(per_area["ioctl TIOCGPGRP"], 2);
+  EXPECT_EQ(per_area["ioctl TIOCSPGRP"], 2);
+  EXPECT_EQ(per_area["rt_sigprocmask"], 4);
+  // Besides, what the redirected run does (12, with the drive map the
+  // test board has).
+  EXPECT_EQ(all, 27L * kAreas);
 }
 
 TEST_F(AreaCostTest, MemoryDoesNotGrowWithTheNumberOfAreas) {

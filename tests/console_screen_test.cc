@@ -2,6 +2,8 @@
 // puts on the 80 by 25 screen, cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <regex>
 #include <set>
@@ -571,6 +573,45 @@ TEST_F(ConsoleScreenTest, TerminalThatDoesNotAnswerIsInTheWindowsBottomRow) {
   console_->PrintText("X");
   EXPECT_EQ(screen_.RowText(24), "Xow 24");
   EXPECT_EQ(screen_.RowText(10), "row 10");
+}
+
+TEST(ConsoleTakeOverTest, WhileKeysWaitOutputGoesOnAfterALineEndWritingOverNothing) {
+  // The cursor cannot be asked and may stand anywhere after the rows
+  // written so far, the last row included: the output goes on below it,
+  // inside the window, and every row written before is still there.
+  struct Case {
+    int filled;   // rows 1 to this hold "row N"; the cursor stands after the last
+    int x_row;    // where the first output then goes
+    int scrolls;  // how often the window scrolled for it
+  };
+  for (const Case& c : {Case{10, 11, 0}, Case{24, 24, 1}, Case{25, 24, 2}}) {
+    SCOPED_TRACE(c.filled);
+    VtermScreen screen(25, 80);
+    VtermPlatform platform(screen);
+    for (int row = 1; row <= c.filled; ++row)
+      screen.Feed(CursorTo(row, 1) + "row " + std::to_string(row));
+    platform.keys_waiting = true;
+    std::unique_ptr<Console> console = MakeConsole(platform);
+    console->PrintText("X");
+    EXPECT_EQ(screen.RowText(c.x_row), "X");
+    for (int row = 1; row <= std::min(c.filled, 24) - c.scrolls; ++row)
+      EXPECT_EQ(screen.RowText(row), "row " + std::to_string(row + c.scrolls));
+    EXPECT_EQ(screen.RowText(25), c.filled == 25 ? "row 25" : "");
+    // Further output wraps and scrolls in the window alone.
+    for (int i = 0; i < 30; ++i) console->PrintTextLine(std::string(100, 'y'));
+    console->PrintText("end");
+    EXPECT_EQ(screen.RowText(24), "end");
+    EXPECT_EQ(screen.RowText(23), std::string(20, 'y'));
+    EXPECT_EQ(screen.RowText(25), c.filled == 25 ? "row 25" : "");
+    EXPECT_EQ(screen.CursorRow(), 24);
+    EXPECT_EQ(screen.CursorColumn(), 4);
+    // Once it can be asked again, it is known again.
+    platform.keys_waiting = false;
+    console->CommandStarting(true);
+    console->CommandEnded();
+    console->PrintText("!");
+    EXPECT_EQ(screen.RowText(24), "end!");
+  }
 }
 
 // ---- The cursor shown and hidden ----

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/board.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
@@ -149,8 +150,9 @@ TEST(ConsoleTerminalTest, BannerFollowsTheTextAlreadyOnTheScreen) {
   ExpectRow(screen, 8, {{kNoConfig2, 7}});
   EXPECT_EQ(screen.CursorRow(), 9);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  // At start, and after the line on standard error.
-  EXPECT_EQ(result.questions, 2);
+  // At start only: the line on standard error went to a file, and nothing
+  // else wrote to the terminal.
+  EXPECT_EQ(result.questions, 1);
 }
 
 // The reason on standard error shares the screen: the console's message
@@ -212,7 +214,8 @@ TEST(ConsoleTerminalTest, StartWithTheCursorInTheLastRow) {
   // One scroll to leave the last row, one per line end; the output begins
   // in row 24 in the column where the cursor stood.
   ExpectNoConfigRunAtTheBottom(screen, 24, 6, 3, "$");
-  EXPECT_EQ(result.questions, 2);
+  // At start only (standard error goes to a file).
+  EXPECT_EQ(result.questions, 1);
 }
 
 TEST(ConsoleTerminalTest, TerminalThatDoesNotAnswerIsAskedOnceAndGivenUp) {
@@ -287,6 +290,39 @@ TEST(ConsoleTerminalTest, RedirectedOutputStillClearsAndColoursTheTerminal) {
   EXPECT_EQ(screen.Cell(1, 1).foreground, AnsiColourOf(9));
   // The file holds the texts alone.
   EXPECT_EQ(dir.Read("out.txt"), kUsageBytes);
+}
+
+// With standard error on the same terminal, the program's own messages go
+// through the console: inside the scrolling window, row 25 kept, and the
+// console knows where they end (no question after them).
+TEST(ConsoleTerminalTest, MessagesOnTheSameScreenKeepToTheWindow) {
+  TempDir dir;
+  dir.Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n");
+  std::vector<AreaSpec> specs;
+  for (int i = 1; i <= 12; ++i)
+    specs.push_back({"Area " + std::to_string(i),
+                     "C:\\BBS\\MISSING" + std::to_string(i), "FILES.LST"});
+  dir.Write("BBS/MWORK/FAREA.DAT", MakeDatabase(specs));
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[2J\x1b[25;1HROW25\x1b[20;1H");
+  PtyRunResult result = RunKestranoInPty(
+      screen, {"ALL"},
+      {.working_directory = dir.path() + "/BBS",
+       .set = {{"KESTRANO_DRIVES", "C=" + dir.path()}},
+       .unset = {"COMSPEC"}});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 1);
+  std::string text;
+  for (int row = 1; row <= 24; ++row) text += screen.RowText(row) + "\n";
+  EXPECT_EQ(screen.RowText(25), "ROW25") << text;
+  // The last area's message (wrapped at the right edge like any output:
+  // it names the host path), then the console's own, in the window's last
+  // rows.
+  EXPECT_EQ(screen.RowText(21).rfind("kestrano: area 12: ", 0), 0u) << text;
+  EXPECT_EQ(screen.RowText(23), "File Not Found -") << text;
+  EXPECT_EQ(screen.CursorRow(), 24);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(result.questions, 1);
 }
 
 }  // namespace

@@ -62,5 +62,26 @@ TEST(CursorReplyTest, NeedsNeverMoreThanTheReportHolds) {
   EXPECT_EQ(scanner.Take("more"), 0u);
 }
 
+TEST(CursorReplyTest, ReplyCutShortIsNoKeys) {
+  // What is left when nothing more comes: keys, but no part of a reply
+  // whose end never came.
+  const struct {
+    std::string input, keys;
+  } cases[] = {
+      {"ab\x1b[5;", "ab"},
+      {"\x1b[12", ""},
+      {"\x1b[", ""},
+      {"x\x1b", "x\x1b"},  // the escape key alone
+      {"\x1b[Ax", "\x1b[Ax"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    CursorReplyScanner scanner;
+    scanner.Take(c.input);
+    EXPECT_FALSE(scanner.report());
+    EXPECT_EQ(scanner.KeysWithoutReplyCutShort(), c.keys);
+  }
+}
+
 }  // namespace
 }  // namespace kestrano

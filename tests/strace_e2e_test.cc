@@ -90,8 +90,16 @@ struct FileCalls {
   std::vector<std::string> deleted;  // paths of the allowed unlinks
 };
 
+// Whether `path` names a pseudo-terminal, /dev/pts/N.
+bool IsPseudoTerminalName(const std::string& path) {
+  const std::string prefix = "/dev/pts/";
+  if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size()) return false;
+  return path.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
 // Sorts the calls of a trace.  Opening for reading is fine, and so is
-// /dev/tty opened for reading and writing (the terminal); every call that
+// /dev/tty opened for reading and writing (the terminal, and then the same
+// terminal under its own name when it is a pseudo-terminal); every call that
 // could change a file counts as a write, whether it worked or not, except
 // an unlink of FILES.BK$ (in any case), which is the program's own DEL.
 FileCalls Examine(const std::string& trace) {
@@ -112,7 +120,8 @@ FileCalls Examine(const std::string& trace) {
       bool writes = HasFlag(flags, "O_WRONLY") || HasFlag(flags, "O_RDWR") ||
                     HasFlag(flags, "O_CREAT") || HasFlag(flags, "O_TRUNC") ||
                     HasFlag(flags, "O_APPEND");
-      bool terminal = QuotedArgument(line) == "/dev/tty" &&
+      std::string path = QuotedArgument(line);
+      bool terminal = (path == "/dev/tty" || IsPseudoTerminalName(path)) &&
                       !HasFlag(flags, "O_CREAT") && !HasFlag(flags, "O_TRUNC");
       if (writes && !terminal) calls.writes.push_back(line);
     } else if (name == "unlink" || name == "unlinkat") {

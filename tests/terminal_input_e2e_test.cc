@@ -2,11 +2,14 @@
 // it: keys typed ahead during a run reach whoever reads the terminal next,
 // a cursor position reply over a slow link is never shown or left in the
 // input, a terminal that never answers costs about a second, and the cursor
-// a command leaves is taken over before the next command draws.
+// a command leaves is taken over before the next command draws, and asked
+// for only where something may have moved it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,8 +138,11 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
     TempDir dir;
     VtermScreen screen(25, 80);
     screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-    // The commands find the terminal as the user had it, with line editing.
-    const std::string check = "stty -a | grep -q -- -icanon && printf RAW; true";
+    // The commands find the terminal as the user had it, with line editing;
+    // each writes to it (a rendition reset, which shows nothing), so each is
+    // followed by a question.
+    const std::string check =
+        "stty -a | grep -q -- -icanon && printf RAW; printf '\\033[m'";
     PtyRunOptions options = MakeBoard(dir, 2, check, check);
     options.answer_delays_ms = delays;
     options.then = kLeftInInput;
@@ -155,7 +161,9 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
     EXPECT_EQ(screen.RowText(9), "Area 1");
     EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
     EXPECT_EQ(screen.RowText(12), "Area 2");
-    EXPECT_EQ(result.questions, 5);
+    // At start and after each command but the last, which no output
+    // follows.
+    EXPECT_EQ(result.questions, 4);
   }
 }
 
@@ -201,8 +209,226 @@ TEST(TerminalInputTest, CommandAfterOneEndingInTheLastRowStartsInTheRowAbove) {
   EXPECT_EQ(screen.RowText(23), "30");
   EXPECT_EQ(screen.RowText(24), "second");
   EXPECT_EQ(screen.RowText(25), "last");
-  // At start, before the report, between the two commands.
-  EXPECT_EQ(result.questions, 3);
+  // At start and between the two commands; the drive change and CD before
+  // the report leave the terminal alone, and after the second command
+  // nothing more is written.
+  EXPECT_EQ(result.questions, 2);
+}
+
+// The terminal is asked where the cursor is only after a command that wrote
+// to it or read from it, under any name; one that did neither leaves the
+// cursor where the console's own output left it.
+TEST(TerminalInputTest, OnlyACommandThatTouchedTheTerminalIsFollowedByAQuestion) {
+  struct Case {
+    const char* first;
+    const char* keys;  // typed once each area's report shows
+    // The list file's name comes after each command.
+    int questions;     // at start, and after each first command that touched
+    const char* row;   // what row 10 then shows (the first command's row)
+  };
+  const Case cases[] = {
+      {"true", "", 1, ""},
+      {"sh -c 'ls > x.lst'", "", 1, ""},
+      {"echo shown", "", 3, "shown FILES.LST"},
+      {"printf through-tty > /dev/tty", "", 3, "through-tty"},
+      {"read key; true", "typed\n", 3, "typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 2, c.first, "true");
+    if (*c.keys != '\0') options.keys = {{"Area 1", c.keys}, {"Area 2", c.keys}};
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.questions, c.questions) << ScreenText(screen);
+    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(screen.RowText(9), "Area 1");
+    // Nothing the command showed is written over, and the next report
+    // follows it.
+    std::string text = ScreenText(screen);
+    EXPECT_EQ(screen.RowText(10), c.row) << text;
+    EXPECT_NE(text.find("Creating FILES.LST for File Area # 2\nArea 2\n",
+                        text.find(std::string(c.row) + "\n")),
+              std::string::npos)
+        << text;
+  }
+}
+
+// Where the system gives no watch of the terminal (here an inotify limit of
+// 0 in a user namespace of the run's own), the console asks after every
+// command, and the screen is the same.
+TEST(TerminalInputTest, WithoutAWatchTheConsoleAsksAfterEveryCommand) {
+  if (system("unshare -Ur sh -c 'echo 0 > /proc/sys/user/max_inotify_instances' "
+             ">/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no user namespace with an inotify limit of its own";
+  std::string screens[2];
+  int questions[2] = {0, 0};
+  for (int watched = 0; watched < 2; ++watched) {
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
+    std::vector<std::string> args = {"ALL"};
+    if (watched == 0) {
+      options.program = "/usr/bin/unshare";
+      args = {"-Ur", "sh", "-c",
+              "echo 0 > /proc/sys/user/max_inotify_instances && exec \"$0\" \"$@\"",
+              KestranoBinary(), "ALL"};
+    }
+    PtyRunResult result = RunKestranoInPty(screen, args, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    screens[watched] = ScreenText(screen);
+    questions[watched] = result.questions;
+  }
+  // At start, before each report (after the drive change and CD), and
+  // between the two commands.
+  EXPECT_EQ(questions[0], 5);
+  EXPECT_EQ(questions[1], 1);
+  EXPECT_EQ(screens[0], screens[1]);
+}
+
+// A reply that comes late, twice, or cut short leaves nothing on the
+// screen or in the input: the second question's reply 1.5 s late, every
+// reply doubled, the second cut short after its ";".
+TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
+  struct Case {
+    const char* name;
+    std::vector<int> delays;
+    std::function<std::string(const std::string&, size_t)> shape;
+  };
+  const Case cases[] = {
+      {"late", {0, 1500, 0}, nullptr},
+      {"doubled", {}, [](const std::string& answer, size_t) { return answer + answer; }},
+      {"cut short", {},
+       [](const std::string& answer, size_t n) {
+         return n == 1 ? answer.substr(0, answer.find(';') + 1) : answer;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    // Each command writes to the terminal (a rendition reset, which shows
+    // nothing), so each is followed by a question.
+    PtyRunOptions options = MakeBoard(dir, 2, "printf '\\033[m'", "printf '\\033[m'");
+    options.answer_delays_ms = c.delays;
+    options.shape_answer = c.shape;
+    options.then = kLeftInInput;
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+    std::string text = ScreenText(screen);
+    EXPECT_FALSE(ShowsACursorReply(text)) << text;
+    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    EXPECT_EQ(text.find(";"), std::string::npos) << text;
+    // A terminal whose reply never ends is no longer asked: the second
+    // report is then written at the window's bottom.
+    EXPECT_NE(text.find("\nArea 2\n"), std::string::npos) << text;
+  }
+}
+
+// A key typed while a command prints: the cursor cannot be asked, and the
+// output goes on after a line end from wherever the cursor stands, so the
+// command's last rows and the key's echo stay.
+TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+  // The first area's first command prints, down to the window's bottom.
+  PtyRunOptions options = MakeBoard(
+      dir, 2,
+      "case $PWD in */A1) seq 30; printf abcdefghijklmnopqrstuvwxyz; sleep 0.5;; esac; true",
+      "true");
+  options.keys = {{"abcdefghijklmnopqrstuvwxyz", "q"}};
+  options.then = kLeftInInput;
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.written.find("[left:71]"), std::string::npos) << result.written;
+  // The command scrolled the whole screen and ended in the last row, the
+  // key's echo after it; the next report comes in the window above, after
+  // a blank row or two.
+  std::string text = ScreenText(screen);
+  EXPECT_EQ(screen.RowText(25), "abcdefghijklmnopqrstuvwxyzq") << text;
+  EXPECT_NE(text.find("\n29\n30\n\n\nCreating FILES.LST for File Area # 2\nArea 2\n"),
+            std::string::npos)
+      << text;
+}
+
+// A question between the two commands that gets no reply: where the first
+// command left the cursor is not known, so after the second (which prints
+// nothing) it is not taken to be where the console's output left it, and
+// nothing the first command printed is written over.
+TEST(TerminalInputTest, CursorNotKnownAfterAnUnansweredQuestionIsNotTakenAsLeft) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+  PtyRunOptions options =
+      MakeBoard(dir, 2, "case $PWD in */A1) printf 'one\\ntwo\\n';; esac; true", "true");
+  // At start at once; the question between the first area's commands is
+  // never answered.
+  options.shape_answer = [](const std::string& answer, size_t n) {
+    return n == 1 ? std::string() : answer;
+  };
+  options.then = kLeftInInput;
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+  std::string text = ScreenText(screen);
+  // The terminal that stopped answering is then taken to have its cursor
+  // in the window's bottom row.
+  size_t first = text.find("\nArea 1\none\ntwo\n");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("\nCreating FILES.LST for File Area # 2\nArea 2\n", first),
+            std::string::npos)
+      << text;
+}
+
+// Over a link of 100 ms, a first command that prints a line costs one
+// question, and the screen is the one of a terminal that answers at once.
+TEST(TerminalInputTest, OverASlowLinkAPrintingCommandCostsOneQuestionAndTheSameScreen) {
+  std::string screens[2];
+  int questions[2] = {0, 0};
+  for (int slow = 0; slow < 2; ++slow) {
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    PtyRunOptions options = MakeBoard(dir, 4, "echo printed", "true");
+    if (slow == 1) options.answer_delays_ms = {100};
+    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    ASSERT_FALSE(result.timed_out) << result.written;
+    EXPECT_EQ(result.status, 0);
+    screens[slow] = ScreenText(screen);
+    questions[slow] = result.questions;
+  }
+  EXPECT_EQ(screens[1], screens[0]);
+  // At start, and after each area's first command.
+  EXPECT_EQ(questions[0], 5);
+  EXPECT_EQ(questions[1], 5);
+}
+
+// Over a link of 100 ms, commands that print nothing cost no round trip:
+// the run asks once, at start (it asked 41 times, over four seconds).
+TEST(TerminalInputTest, OverASlowLinkSilentCommandsCostNoRoundTrip) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  PtyRunOptions options = MakeBoard(dir, 20, "true", "true");
+  options.answer_delays_ms = {100};
+  double start = MonotonicSeconds();
+  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  double seconds = MonotonicSeconds() - start;
+  ASSERT_FALSE(result.timed_out) << result.written;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.questions, 1);
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_EQ(screen.RowText(23), "Area 20");
 }
 
 }  // namespace

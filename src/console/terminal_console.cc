@@ -12,9 +12,11 @@ namespace kestrano {
 TerminalConsole::TerminalConsole(Platform& platform, bool colour)
     : platform_(platform), colour_(colour) {
   ReadSize();
+  platform_.SetMessageSink(this);
 }
 
 TerminalConsole::~TerminalConsole() {
+  platform_.SetMessageSink(nullptr);
   // The program ends: the cursor is shown again; the colour stays.
   if (cursor_hidden_) {
     out_ += kShowCursor;
@@ -90,6 +92,7 @@ void TerminalConsole::HideCursor() {
 
 void TerminalConsole::ReadSize() {
   std::optional<ScreenSize> size = platform_.TerminalSize();
+  told_size_ = size;
   // A screen needs a row for the window and one below it.
   if (size && size->rows >= 2 && size->columns >= 1) {
     rows_ = size->rows;
@@ -104,7 +107,24 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
   bool at_start = take_over_ == TakeOver::kAtStart;
   bool after_program = program_ran_;
   Flush();
+  std::optional<ScreenSize> size_before = told_size_;
   ReadSize();
+  bool same_size = size_before.has_value() == told_size_.has_value() &&
+                   (!size_before || (size_before->rows == told_size_->rows &&
+                                     size_before->columns == told_size_->columns));
+  if (!at_start && same_size && platform_.CursorUntouched()) {
+    // Nothing has written to the terminal or read from it since the
+    // console's own output: the cursor stands where that left it.  The
+    // console's next output puts it there again, in case keys being typed
+    // have echoed since; the next program simply follows them.
+    take_over_ = TakeOver::kNone;
+    program_ran_ = false;
+    if (after_program && commands_seen_ == CommandsSeen::kNone)
+      commands_seen_ = CommandsSeen::kLeftCursor;
+    if (!before_program && row_known_)
+      AppendMoveCursor(out_, row_, std::min(column_, columns_));
+    return;
+  }
   std::optional<CursorPosition> at = platform_.QueryCursor();
   if (!at && before_program) {
     // Not known: the next program draws where the last one stopped, and
@@ -113,24 +133,44 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
   }
   take_over_ = TakeOver::kNone;
   program_ran_ = false;
-  if (!at) {
-    // Not known.  After commands that have so far always left the cursor
-    // where the console had it (commands that write only files), it is
-    // taken to be there still; else at the start of the window's bottom
-    // row, where output overwrites the least.
+  if (!at && !platform_.KeysHeldQuestion()) {
+    // Not known, and nothing but the commands moved it.  After commands
+    // that have so far always left the cursor where the console had it
+    // (commands that write only files), it is taken to be there still;
+    // else at the start of the window's bottom row.
     if (after_program && commands_seen_ == CommandsSeen::kLeftCursor) {
-      AppendMoveCursor(out_, row_, std::min(column_, columns_));
+      if (row_known_) AppendMoveCursor(out_, row_, std::min(column_, columns_));
       return;
     }
     MoveTo(WindowBottom(), 1);
     return;
   }
+  if (!at) {
+    // Not known, and keys typed ahead wait in the input, whose echo may
+    // have moved the cursor anywhere after the output before.  Output
+    // goes on from wherever the cursor stands, after a line end that
+    // writes over nothing and keeps to the window; until the cursor is
+    // known again, every line end is made so.
+    row_known_ = false;
+    row_ = WindowBottom();
+    column_ = 1;
+    if (WindowBottom() < 2) {
+      row_known_ = true;
+      Scroll();
+      return;
+    }
+    UsePen();
+    AppendLineEndInWindow(out_, WindowBottom(), true);
+    return;
+  }
   int row = std::clamp(at->row, 1, rows_);
   int column = std::clamp(at->column, 1, columns_);
   if (after_program && commands_seen_ != CommandsSeen::kMovedCursor)
-    commands_seen_ = row == row_ && column == std::min(column_, columns_)
+    commands_seen_ = row_known_ && row == row_ &&
+                             column == std::min(column_, columns_)
                          ? CommandsSeen::kLeftCursor
                          : CommandsSeen::kMovedCursor;
+  row_known_ = true;
   if (row < rows_) {
     row_ = row;
     column_ = column;
@@ -141,6 +181,35 @@ void TerminalConsole::TakeOverCursor(bool before_program) {
   // line end is written, which leaves the cursor in column 1.
   Scroll();
   if (at_start) MoveTo(WindowBottom(), column);
+}
+
+void TerminalConsole::LineEnd() {
+  if (row_known_) {
+    ScreenConsole::LineEnd();
+    return;
+  }
+  // The scroll blanks the new bottom row in the current colour.
+  UsePen();
+  AppendLineEndInWindow(out_, WindowBottom(), false);
+  column_ = 1;
+}
+
+void TerminalConsole::ShowMessage(std::string_view line) {
+  BeginOutput();
+  for (char c : line) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    // A byte that continues a UTF-8 character takes no column of its own.
+    if (byte >= 0x80 && byte < 0xc0) {
+      out_ += c;
+      continue;
+    }
+    if (column_ > columns_) LineEnd();
+    UsePen();
+    out_ += c;
+    ++column_;
+  }
+  LineEnd();
+  EndOutput();
 }
 
 void TerminalConsole::Show(unsigned char byte) {
@@ -167,6 +236,7 @@ void TerminalConsole::Scroll() {
 }
 
 void TerminalConsole::Clear() {
+  row_known_ = true;
   UsePen();
   out_ += ClearSequence();
   row_ = 1;
@@ -174,6 +244,18 @@ void TerminalConsole::Clear() {
 }
 
 void TerminalConsole::MoveTo(int row, int column) {
+  if (!row_known_) {
+    // Only the column is known, and the row stands for the window's
+    // bottom: a move within the row (bytes 28 and 29) or up one (byte 30)
+    // is made from where the cursor is; any other move is to a known place.
+    if (row == row_ || row == row_ - 1) {
+      if (row != row_) AppendMoveUp(out_, 1);
+      column_ = column;
+      AppendMoveToColumn(out_, column);
+      return;
+    }
+    row_known_ = true;
+  }
   row_ = row;
   column_ = column;
   AppendMoveCursor(out_, row, column);

@@ -5,16 +5,18 @@
 #ifndef KESTRANO_CONSOLE_TERMINAL_CONSOLE_H_
 #define KESTRANO_CONSOLE_TERMINAL_CONSOLE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/screen_console.h"
+#include "platform/platform.h"
 
 namespace kestrano {
 
-class Platform;
-
-class TerminalConsole : public ScreenConsole {
+// When standard error shows on the same terminal, the program's messages
+// are written through the console as well, inside its scrolling window.
+class TerminalConsole : public ScreenConsole, public MessageSink {
  public:
   // Without `colour` no colour sequence is ever written.
   TerminalConsole(Platform& platform, bool colour);
@@ -30,6 +32,9 @@ class TerminalConsole : public ScreenConsole {
   // starts in the last row either.
   void CommandStarting(bool starts_program) override;
   void CommandEnded() override;
+  // A message line at the cursor, wrapped by the screen rule, then a line
+  // end; its bytes (printable, or UTF-8 from the host) go out as they are.
+  void ShowMessage(std::string_view line) override;
 
  protected:
   void BeginOutput() override;
@@ -39,6 +44,9 @@ class TerminalConsole : public ScreenConsole {
   void Scroll() override;
   void Clear() override;
   void MoveTo(int row, int column) override;
+  // A line end; where the row is not known, one that keeps to the window
+  // from wherever the cursor is.
+  void LineEnd() override;
 
  private:
   enum class TakeOver { kNone, kAtStart, kAfterCommand };
@@ -66,6 +74,12 @@ class TerminalConsole : public ScreenConsole {
   enum class CommandsSeen { kNone, kLeftCursor, kMovedCursor };
   CommandsSeen commands_seen_ = CommandsSeen::kNone;
   bool program_ran_ = false;  // since the last take-over
+  // Whether the console knows the cursor's row; when not (it could not be
+  // asked), only its column, and the row is taken to be the window's
+  // bottom.
+  bool row_known_ = true;
+  // The size the terminal told when it was last read (nullopt: nothing).
+  std::optional<ScreenSize> told_size_;
   std::string out_;  // handed to the platform at the end of each operation
 };
 

@@ -59,4 +59,24 @@ void AppendScrollWindowUp(std::string& out, int bottom) {
   out += "\x1b" "D\x1b[r";
 }
 
+void AppendLineEndInWindow(std::string& out, int bottom, bool from_anywhere) {
+  out += "\x1b" "7\x1b[1;";
+  AppendNumber(out, bottom);
+  out += "r\x1b" "8";
+  if (from_anywhere) out += "\x1b[A\x1b" "D";
+  out += "\x1b" "D\r\x1b" "7\x1b[r\x1b" "8";
+}
+
+void AppendMoveUp(std::string& out, int rows) {
+  out += "\x1b[";
+  AppendNumber(out, rows);
+  out += 'A';
+}
+
+void AppendMoveToColumn(std::string& out, int column) {
+  out += "\x1b[";
+  AppendNumber(out, column);
+  out += 'G';
+}
+
 }  // namespace kestrano

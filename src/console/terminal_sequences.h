@@ -28,6 +28,19 @@ std::string ClearSequence();
 // (resetting them moves the cursor: put it back afterwards).
 void AppendScrollWindowUp(std::string& out, int bottom);
 
+// A line end where the cursor's row is not known: the margins are set to
+// rows 1 to `bottom` with the cursor saved and put back around them, so
+// that the cursor moves down a row, or scrolls the window in its bottom
+// row, and goes to column 1; the margins are reset the same way.  With
+// `from_anywhere` the cursor may stand below the window (in the last row):
+// it first goes up a row and then makes two line ends, which never writes
+// over a row but may leave one blank.
+void AppendLineEndInWindow(std::string& out, int bottom, bool from_anywhere);
+
+// The cursor up `rows` rows, and to `column` in its row.
+void AppendMoveUp(std::string& out, int rows);
+void AppendMoveToColumn(std::string& out, int column);
+
 }  // namespace kestrano
 
 #endif  // KESTRANO_CONSOLE_TERMINAL_SEQUENCES_H_

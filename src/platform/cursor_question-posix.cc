@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/posix_terminal_group.h"
 
@@ -20,11 +21,27 @@ constexpr long kMostWaitMs = 3000;
 constexpr long kSilentTerminalMs = 1000;
 // How long a reply still outstanding is waited for, counted from the
 // question, when the terminal has answered before: twice the wait, at
-// least this long and at most kMostWaitMs.
-constexpr long kLateReplyMs = 1000;
+// least this long.  A link that stalls for a moment (one answer at once,
+// the next after a second and a half) must not leave its reply to be
+// echoed once the terminal is the user's again.
+constexpr long kLateReplyMs = 3000;
 
 // What ReadSome gives when a signal came first.
 constexpr long kInterrupted = -2;
+
+// The keys among `bytes`: every cursor position report, and a report
+// cut short at the end, left out.
+std::string KeysAmongReplies(std::string_view bytes) {
+  std::string keys;
+  CursorReplyScanner scanner;
+  while (!bytes.empty()) {
+    bytes.remove_prefix(scanner.Take(bytes));
+    if (!scanner.report()) break;
+    keys += scanner.TypedKeys();
+    scanner = CursorReplyScanner();
+  }
+  return keys + scanner.KeysWithoutReplyCutShort();
+}
 
 // How many bytes are waiting in the terminal's input (with line editing
 // off, every byte typed; with it on, only whole lines).
@@ -48,6 +65,7 @@ long CursorQuestion::WaitMilliseconds() const {
 }
 
 bool CursorQuestion::Prepare(int fd) {
+  keys_waiting_ = false;
   Settle();
   if (given_up_) return false;
   fd_ = fd;
@@ -63,6 +81,7 @@ bool CursorQuestion::Prepare(int fd) {
   // being typed.  Keys waiting are not read: they belong to the next
   // reader of the terminal.
   if (Pending(fd) > 0) {
+    keys_waiting_ = true;
     mode_.reset();
     return false;
   }
@@ -115,8 +134,7 @@ void CursorQuestion::Settle() {
   outstanding_ = false;
   long deadline =
       asked_at_ + (slowest_ < 0 ? kSilentTerminalMs
-                                : std::clamp(2 * WaitMilliseconds(), kLateReplyMs,
-                                             kMostWaitMs));
+                                : std::max(2 * WaitMilliseconds(), kLateReplyMs));
   // Reading from the background would stop the program.
   if (InForeground(fd_, getpgrp())) {
     // Once the time is over nothing more is read: keys typed since stay
@@ -144,20 +162,28 @@ void CursorQuestion::Settle() {
 }
 
 void CursorQuestion::Finish() {
-  std::string keys = scanner_.TypedKeys();
-  if (!keys.empty() && !put_back_refused_ && InForeground(fd_, getpgrp())) {
-    // Keys that came after the reply are already in the input; they go
-    // back after these, in the order they were typed.
+  // No more of this reply will be read: a reply cut short is dropped, and
+  // never put back as if typed.
+  std::string keys = scanner_.KeysWithoutReplyCutShort();
+  if (InForeground(fd_, getpgrp())) {
+    // What has come in since, while the input is still without echo: a
+    // terminal may answer twice, or the rest of a reply cut short may have
+    // come.  Every reply among it is dropped; the rest are keys typed
+    // meanwhile, which go back after those before them, in the order they
+    // were typed.
+    std::string after;
     for (int more = Pending(fd_); more > 0;) {
       char buffer[256];
       ssize_t got = read(fd_, buffer, std::min(sizeof buffer, static_cast<size_t>(more)));
       if (got <= 0) break;
-      keys.append(buffer, static_cast<size_t>(got));
+      after.append(buffer, static_cast<size_t>(got));
       more -= static_cast<int>(got);
     }
+    keys += KeysAmongReplies(after);
+  }
+  if (!keys.empty() && !put_back_refused_ && InForeground(fd_, getpgrp())) {
     // Back into the input as if typed now, before line editing is on
-    // again.  Where the system refuses this, they are lost, and from then
-    // on keys after a reply are left where they are.
+    // again.  Where the system refuses this, they are lost.
     for (char c : keys) {
       if (ioctl(fd_, TIOCSTI, &c) != 0) {
         put_back_refused_ = true;

@@ -29,6 +29,12 @@ class CursorReplyScanner {
   // The typed keys: every byte taken that was no part of the report,
   // including the start of a report cut short.
   std::string TypedKeys() const { return typed_ + pending_; }
+  // The typed keys once no more bytes will be read: a report begun, from
+  // "ESC [" on, is a reply cut short and is dropped; a lone escape is a
+  // key.
+  std::string KeysWithoutReplyCutShort() const {
+    return state_ == State::kText || state_ == State::kEscape ? TypedKeys() : typed_;
+  }
 
  private:
   enum class State { kText, kEscape, kBracket, kRow, kSemicolon, kColumn };

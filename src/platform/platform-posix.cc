@@ -2,6 +2,9 @@
 #include "platform/posix_platform.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -27,6 +30,30 @@ bool IsAreaEntry(const char* entry) {
       return true;
   }
   return false;
+}
+
+// The controlling terminal, or -1.  A pseudo-terminal is opened under its
+// own name (/dev/pts/N) where that is the same terminal, so that what the
+// program writes and reads there is not seen by every program that
+// watches /dev/tty for a command reaching its terminal that way.
+int OpenControllingTerminal() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  unsigned int device = 0;
+  if (fd < 0 || ioctl(fd, TIOCGDEV, &device) != 0) return fd;
+  unsigned int pty_major = major(device);
+  if (pty_major < 136 || pty_major > 143) return fd;
+  std::string name =
+      "/dev/pts/" + std::to_string((pty_major - 136) * 256 + minor(device));
+  int own = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (own < 0) return fd;
+  // Only this process's controlling terminal tells its session; a
+  // terminal of the same number elsewhere (another devpts) does not.
+  if (tcgetsid(own) != getsid(0)) {
+    close(own);
+    return fd;
+  }
+  close(fd);
+  return own;
 }
 
 }  // namespace
@@ -60,12 +87,15 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
 
   InstallSignalHandling();
   output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
-  terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  terminal_fd_ = OpenControllingTerminal();
   output_.set_fd(STDOUT_FILENO);
   terminal_output_.set_fd(terminal_fd_);
   SetCommandTerminal(terminal_fd_);
   // This process's group never changes once it runs.
   process_group_ = getpgrp();
+  // Without a watch the console asks where the cursor is after every
+  // command that may have drawn.
+  if (output_is_terminal_) watch_.Start(STDOUT_FILENO, terminal_fd_ >= 0);
 }
 
 PosixPlatform::~PosixPlatform() {

@@ -118,6 +118,16 @@ struct CommandOutcome {
 // "ended by signal 9 (Killed)"; for a refused line, why it was not run.
 std::string DescribeEnd(const CommandOutcome& outcome);
 
+// Takes the program's own message lines, each without its line end, to
+// show them on the console.
+class MessageSink {
+ public:
+  virtual void ShowMessage(std::string_view line) = 0;
+
+ protected:
+  ~MessageSink() = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -195,11 +205,21 @@ class Platform {
   // never answered is given about a second in all and then not asked
   // again, and a reply is never echoed or left in the input.
   virtual std::optional<CursorPosition> QueryCursor() = 0;
+  // Whether the last QueryCursor went unasked because keys typed ahead
+  // wait in the input: their echo may have moved the cursor.
+  virtual bool KeysHeldQuestion() { return false; }
   // Before the console goes to a command, and before the end: whatever a
   // question about the cursor still holds is put right (a reply still
   // outstanding is given the rest of its time and dropped, the input mode
   // is the user's again).  Nothing to do where the console answers at once.
   virtual void SettleConsole() = 0;
+  // Whether the cursor is known, without asking, to stand where the
+  // console's own output (or its last question) left it: the system tells
+  // that nothing has written to or read from the terminal since, and no
+  // whole line of typed keys waits in the input (its echo moved the
+  // cursor).  A line still being typed is not seen.  False wherever the
+  // system cannot tell.
+  virtual bool CursorUntouched() { return false; }
   // What to put back on the console at every exit the program can catch
   // (normal end, fatal stop, an interrupt, a termination or hang-up
   // signal).  The default puts back nothing.
@@ -214,6 +234,14 @@ class Platform {
   // after the output gathered so far.  Bytes a terminal would act on are
   // shown as \xNN (PrintableText).
   virtual void Report(const std::string& text) = 0;
+  // Where the console takes the message lines when standard error shows
+  // on the same terminal as the console, so that they keep to its window
+  // and the console knows where they end.  Whether the platform hands
+  // them to `sink` from now on (false: they go to standard error).
+  virtual bool SetMessageSink(MessageSink* sink) {
+    (void)sink;
+    return false;
+  }
 
   // Where the run is now ("area 3"), for the one line on standard error
   // that a run ended by a signal (or Ctrl-C) writes before it ends, after

@@ -39,6 +39,10 @@ class CursorQuestion {
 
   // Whether the terminal is no longer asked.
   bool given_up() const { return given_up_; }
+  // Whether the last Prepare found keys typed ahead waiting.
+  bool keys_waiting() const { return keys_waiting_; }
+  // Whether a reply is still awaited (Settle has work to do).
+  bool outstanding() const { return outstanding_; }
 
  private:
   long WaitMilliseconds() const;
@@ -57,6 +61,7 @@ class CursorQuestion {
   long asked_at_ = 0;         // when, in monotonic milliseconds
   long slowest_ = -1;         // the slowest round trip seen (-1: none yet)
   bool given_up_ = false;
+  bool keys_waiting_ = false;
   bool put_back_refused_ = false;  // the system refuses to put keys back
 };
 

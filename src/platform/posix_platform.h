@@ -13,6 +13,7 @@
 #include "platform/dos_platform.h"
 #include "platform/posix_cursor_question.h"
 #include "platform/posix_gathered_output.h"
+#include "platform/posix_terminal_watch.h"
 
 namespace kestrano {
 
@@ -32,10 +33,13 @@ class PosixPlatform : public DosPlatform {
   void WriteTerminal(std::string_view bytes) override;
   std::optional<ScreenSize> TerminalSize() override;
   std::optional<CursorPosition> QueryCursor() override;
+  bool KeysHeldQuestion() override { return keys_held_question_; }
   void SettleConsole() override;
+  bool CursorUntouched() override;
   void SetTerminalRestore(const TerminalRestore& restore) override;
   void Report(const std::string& text) override;
   void SetRunPlace(const std::string& place) override;
+  bool SetMessageSink(MessageSink* sink) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   void WaitForKey() override;
 
@@ -54,8 +58,11 @@ class PosixPlatform : public DosPlatform {
  private:
   // Sets what the process does on signals (see signals-posix.cc).
   void InstallSignalHandling();
-  // Writes what output has been gathered.
+  // Writes what output has been gathered.  The terminal watch then
+  // forgets the program's own writes.
   void FlushOutput();
+  // Writes what output has been gathered, and tells whether there was any.
+  bool WriteGathered();
   // The environment of the commands: the program's own, with PWD naming
   // the working directory once the program has moved.
   void SetCommandPwd(const std::string& directory);
@@ -79,6 +86,9 @@ class PosixPlatform : public DosPlatform {
   // no (0), yes (1).
   int output_is_controlling_ = -1;
   CursorQuestion question_;  // the cursor position question
+  bool keys_held_question_ = false;  // the last one, unasked for keys
+  TerminalWatch watch_;      // who else wrote to or read from the terminal
+  MessageSink* message_sink_ = nullptr;  // the console, for messages
   GatheredOutput output_;           // gathered for standard output
   GatheredOutput terminal_output_;  // and for the controlling terminal
 

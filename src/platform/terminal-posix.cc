@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,8 +58,14 @@ void PosixPlatform::WriteTerminal(std::string_view bytes) {
 }
 
 void PosixPlatform::FlushOutput() {
+  if (WriteGathered()) watch_.Forget();
+}
+
+bool PosixPlatform::WriteGathered() {
+  if (output_.empty() && terminal_output_.empty()) return false;
   output_.Flush();
   terminal_output_.Flush();
+  return true;
 }
 
 std::optional<ScreenSize> PosixPlatform::TerminalSize() {
@@ -74,6 +81,7 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
   // The question goes to the controlling terminal, which must be the one
   // the output shows on, and only from the foreground: reading the answer
   // in the background would stop the program.
+  keys_held_question_ = false;
   if (question_.given_up() || terminal_fd_ < 0 ||
       !InForeground(terminal_fd_, process_group_))
     return std::nullopt;
@@ -82,24 +90,65 @@ std::optional<CursorPosition> PosixPlatform::QueryCursor() {
     output_is_controlling_ =
         output_is_terminal_ && IsControllingTerminal(STDOUT_FILENO) ? 1 : 0;
   if (output_is_terminal_ && output_is_controlling_ == 0) return std::nullopt;
-  if (!question_.Prepare(terminal_fd_)) return std::nullopt;
+  if (!question_.Prepare(terminal_fd_)) {
+    keys_held_question_ = question_.keys_waiting();
+    return std::nullopt;
+  }
+  // What the watch saw is kept until the reply tells where the cursor is:
+  // the output before the question is the console's own, but the cursor it
+  // started from is what is being asked for.
   if (output_is_terminal_) {
     // The same terminal: the question goes after the gathered output, in
     // the same write.
     output_.Append("\x1b[6n");
-    FlushOutput();
+    WriteGathered();
   } else {
-    FlushOutput();
+    WriteGathered();
     WriteAll(terminal_fd_, "\x1b[6n");
   }
-  return question_.Await();
+  std::optional<CursorPosition> at = question_.Await();
+  // The question and its reply are the program's own, and the cursor is
+  // known from here.  Without a reply what was seen before is kept, and
+  // the question counts as something that touched the terminal.
+  if (at) watch_.Forget();
+  return at;
 }
 
-void PosixPlatform::SettleConsole() { question_.Settle(); }
+void PosixPlatform::SettleConsole() {
+  // A late reply read here leaves its mark on the watch: the cursor is
+  // asked for again after the command.
+  if (question_.outstanding()) question_.Settle();
+}
+
+bool PosixPlatform::CursorUntouched() {
+  if (!watch_.active() || watch_.Touched()) return false;
+  // With line editing on, only whole lines count; a line being typed
+  // stays where it is (the console puts the cursor back over its echo).
+  int waiting = 0;
+  return ioctl(STDOUT_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+}
 
 void PosixPlatform::Report(const std::string& text) {
+  std::string line = "kestrano: " + PrintableText(text);
+  if (message_sink_ != nullptr) {
+    message_sink_->ShowMessage(line);
+    return;
+  }
   FlushOutput();
-  WriteAll(STDERR_FILENO, "kestrano: " + PrintableText(text) + "\n");
+  WriteAll(STDERR_FILENO, line + "\n");
+}
+
+bool PosixPlatform::SetMessageSink(MessageSink* sink) {
+  message_sink_ = nullptr;
+  if (sink == nullptr || !output_is_terminal_) return false;
+  // The same terminal device: the messages would show on the console's
+  // screen.
+  struct stat output, error;
+  if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0 ||
+      !S_ISCHR(error.st_mode) || error.st_rdev != output.st_rdev)
+    return false;
+  message_sink_ = sink;
+  return true;
 }
 
 void PosixPlatform::SetRunPlace(const std::string& place) {

@@ -5,6 +5,10 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -62,12 +66,30 @@ void Redirect(const std::string& file, int fd) {
   if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
 }
 
+// Gives the child a /dev/tty of its own, the same device on an inode that
+// no other program on the machine uses: the program watches /dev/tty for
+// commands that reach their terminal that way, and every other program's
+// writes and reads there (other tests running at the same time) would cost
+// it questions.  In a mount namespace of the child's own, a device node
+// made on a tmpfs at `directory` is bound over /dev/tty.  Only as root;
+// anything that fails leaves /dev/tty as it is.
+void UseOwnDevTty(const std::string& directory) {
+  if (directory.empty() || unshare(CLONE_NEWNS) != 0) return;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+  if (mount("tmpfs", directory.c_str(), "tmpfs", MS_NOSUID, "mode=755") != 0) return;
+  std::string node = directory + "/tty";
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(5, 0)) != 0) return;
+  chmod(node.c_str(), 0666);
+  mount(node.c_str(), "/dev/tty", nullptr, MS_BIND, nullptr);
+}
+
 [[noreturn]] void RunChild(ProgramStart& start, int prepared, int go,
-                           const PtyRunOptions& options) {
+                           const PtyRunOptions& options, const std::string& tty_directory) {
   // The parent has the terminal's settings first.
   char byte;
   if (read(go, &byte, 1) != 1) _exit(126);
   close(go);
+  UseOwnDevTty(tty_directory);
   Redirect(options.output_file, STDOUT_FILENO);
   Redirect(options.error_file, STDERR_FILENO);
   if (options.background) {
@@ -95,6 +117,18 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
                               const PtyRunOptions& options) {
   ProgramStart start = StartOf(args, options);
   int prepared = PrepareStart(start);
+  std::string tty_directory;
+  if (geteuid() == 0) {
+    char name[] = "/tmp/kestrano-tty-XXXXXX";
+    if (mkdtemp(name) != nullptr) tty_directory = name;
+  }
+  // Empty in this namespace; removed however the run ends.
+  struct RemoveDirectory {
+    const std::string& path;
+    ~RemoveDirectory() {
+      if (!path.empty()) rmdir(path.c_str());
+    }
+  } remove_tty_directory{tty_directory};
   int go[2];
   if (pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   struct winsize size = {};
@@ -105,7 +139,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
     close(go[1]);
-    RunChild(start, prepared, go[0], options);
+    RunChild(start, prepared, go[0], options, tty_directory);
   }
   if (prepared >= 0) close(prepared);
   close(go[0]);
@@ -134,6 +168,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
     if (options.answer && !replies.empty()) {
       const std::vector<int>& delays = options.answer_delays_ms;
       int delay = delays.empty() ? 0 : delays[std::min(answered, delays.size() - 1)];
+      if (options.shape_answer) replies = options.shape_answer(replies, answered);
       answers.emplace_back(MonotonicSeconds() + delay / 1000.0, replies);
       ++answered;
     }

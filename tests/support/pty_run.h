@@ -26,6 +26,10 @@ struct PtyRunOptions {
   // the n-th answer the n-th delay, every later one the last (none: at
   // once).
   std::vector<int> answer_delays_ms;
+  // What the n-th answer (from 0) becomes on its way, as from a terminal
+  // that answers twice or a link that cuts an answer short (none: as the
+  // emulator gives it).
+  std::function<std::string(const std::string& answer, size_t n)> shape_answer;
   // Keys typed on the terminal: each pair's keys as soon as its marker has
   // come among the output, after the previous pair's marker.
   std::vector<std::pair<std::string, std::string>> keys;

@@ -22,6 +22,7 @@ class VtermPlatform : public FakePlatform {
   }
 
   bool answers = true;              // whether the terminal answers questions
+  bool keys_waiting = false;        // keys typed ahead keep it from being asked
   int questions = 0;                // cursor position questions asked
   std::optional<ScreenSize> size;   // what the terminal tells of its size
   std::vector<std::string> writes;  // every write, one by one
@@ -34,9 +35,10 @@ class VtermPlatform : public FakePlatform {
   std::optional<ScreenSize> TerminalSize() override { return size; }
   std::optional<CursorPosition> QueryCursor() override {
     ++questions;
-    if (!answers) return std::nullopt;
+    if (!answers || keys_waiting) return std::nullopt;
     return CursorPosition{screen_.CursorRow(), screen_.CursorColumn()};
   }
+  bool KeysHeldQuestion() override { return keys_waiting; }
   void SetTerminalRestore(const TerminalRestore& what) override {
     restore = what;
   }

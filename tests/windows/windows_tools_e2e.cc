@@ -377,12 +377,15 @@ TEST(WindowsToolsTest, DemoRunnerOfThePackageRunsTheDemoBoard) {
   EXPECT_NE(all.err.find("area 5: no such directory: C:\\BBS\\FILES\\OLDUP"), std::string::npos)
       << all.err;
   const TempDir& board = demo.dir();
-  EXPECT_NE(board.Read("BBS/FILES/UPLOAD/FILES.LST").find("PKZ204G.EXE\r\n"), std::string::npos);
+  // kestrano-list made the list: the file's line, and the footer.
+  std::string upload = board.Read("BBS/FILES/UPLOAD/FILES.LST");
+  EXPECT_NE(upload.find("\r\nPKZ204G.EXE "), std::string::npos) << upload;
+  EXPECT_NE(upload.find("\r\n2 files, "), std::string::npos) << upload;
   EXPECT_TRUE(board.Exists("BBS/FILES/NEW/NEW FILES.TXT"));
   EXPECT_TRUE(board.Exists("BBS/FILES/R&D/R&D.LST")) << all.out << all.err;
   EXPECT_TRUE(board.Exists("BBS/FILES/games/GAMES.LST"));
   EXPECT_FALSE(board.Exists("BBS/FILES/UPLOAD/FILES.BK$"));
-  EXPECT_EQ(board.Read("BBS/KESTRANO.CFG"), "C:\\BBS\r\nY\r\ndir /b /o:n >\r\ntype\r\n");
+  EXPECT_EQ(board.Read("BBS/KESTRANO.CFG"), "C:\\BBS\r\nY\r\nkestrano-list\r\ntype\r\n");
 
   // Words are passed on; the board is made afresh first.
   RunResult some = RunProgram(WineBinary(), {"cmd", "/c", runner + " 2 4"}, UnderWine(options));
