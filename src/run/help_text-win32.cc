@@ -17,7 +17,7 @@ std::vector<std::string> HelpLines() {
       "  command failed; 2 the run stopped before its first area; 255 an",
       "  internal fault; 0xC000013A stopped by Ctrl-C.",
       "Dry run, nothing run: kestrano-areas n1 [n2] | ALL",
-      "More: README.md in the program's folder",
+      "More: README-Windows.txt and docs\\kestrano.txt in the program's folder",
   };
 }
 
