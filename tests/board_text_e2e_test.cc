@@ -357,14 +357,15 @@ TEST_F(BoardTextTest, TheDocumentationShowsTheExampleWrapperAsItIs) {
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 5u);
 
-  // The README, as a code block in a list item: six blanks before a line.
-  std::ifstream readme_file(std::string(KESTRANO_SOURCE_DIR) + "/README.md");
-  std::stringstream readme;
-  readme << readme_file.rdbuf();
+  // The guide to the configuration, as a code block in a list item: six
+  // blanks before a line.
+  std::ifstream guide_file(std::string(KESTRANO_SOURCE_DIR) + "/docs/configuration.md");
+  std::stringstream guide;
+  guide << guide_file.rdbuf();
   std::string block;
   for (const std::string& line : lines)
     block += (line.empty() ? "" : "      " + line) + "\n";
-  EXPECT_NE(readme.str().find(block), std::string::npos) << block;
+  EXPECT_NE(guide.str().find(block), std::string::npos) << block;
 
   // The manual page as man renders it, without the comments.
   std::string man = FindProgram("man");
