@@ -13,83 +13,16 @@
 #include "dos/dos_line.h"
 #include "dos/drives.h"
 #include "platform/host_files.h"
+#include "support/memory_host_files.h"
 
 namespace kestrano {
 namespace {
-
-// Directories and files by absolute host path; the working directory
-// moves with Enter.
-class MemoryHostFiles : public HostFiles {
- public:
-  std::set<std::string> directories;
-  std::set<std::string> files;
-  std::string cwd = "/";
-
-  HostKind KindOf(const std::string& path) override {
-    std::string at = Absolute(path);
-    if (directories.count(at) != 0) return HostKind::kDirectory;
-    if (files.count(at) != 0) return HostKind::kFile;
-    return HostKind::kMissing;
-  }
-  bool ForEachName(const std::string& directory,
-                   const std::function<void(std::string_view)>& visit) override {
-    std::string at = Absolute(directory);
-    if (directories.count(at) == 0) return false;
-    std::string prefix = at == "/" ? "/" : at + "/";
-    for (const std::set<std::string>* names : {&directories, &files})
-      for (const std::string& path : *names)
-        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-            path.find('/', prefix.size()) == std::string::npos)
-          visit(std::string_view(path).substr(prefix.size()));
-    return true;
-  }
-  size_t LongestName() const override { return 255; }
-  std::error_code CheckEnter(const std::string& directory) override {
-    switch (KindOf(directory)) {
-      case HostKind::kDirectory:
-        return {};
-      case HostKind::kMissing:
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-      default:
-        return std::make_error_code(std::errc::not_a_directory);
-    }
-  }
-  std::error_code Enter(const std::string& directory) override {
-    if (std::error_code error = CheckEnter(directory)) return error;
-    cwd = Absolute(directory);
-    return {};
-  }
-  // The lines read no file.
-  std::unique_ptr<ReadOnlyFile> OpenReadOnly(const std::string&, std::string* error) override {
-    *error = "no such file";
-    return nullptr;
-  }
-  bool IsDirectory(const std::string& path) override {
-    return directories.count(Absolute(path)) != 0;
-  }
-  std::error_code Delete(const std::string& path) override {
-    if (files.erase(Absolute(path)) == 0)
-      return std::make_error_code(std::errc::no_such_file_or_directory);
-    return {};
-  }
-  std::optional<std::string> Canonical(const std::string& path) override {
-    return Absolute(path);
-  }
-  std::optional<std::string> WorkingDirectory() override { return cwd; }
-
- private:
-  std::string Absolute(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return path;
-    if (path.empty() || path == ".") return cwd;
-    return (cwd == "/" ? "" : cwd) + "/" + path;
-  }
-};
 
 class BuiltinLinesTest : public ::testing::Test {
  protected:
   BuiltinLinesTest() {
     host_.directories = {"/", "/c", "/c/BBS", "/c/BBS/FILES", "/d"};
-    host_.files = {"/c/BBS/NOTES.TXT", "/c/BBS/FILES/files.bk$"};
+    host_.files = {{"/c/BBS/NOTES.TXT", ""}, {"/c/BBS/FILES/files.bk$", ""}};
     host_.cwd = "/c";
   }
 

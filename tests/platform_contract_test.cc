@@ -2,7 +2,10 @@
 // factory: files opened and read at an offset, what is no regular file
 // refused, drive changes and CD that last for the later lines, DEL, a
 // command's exit status and the environment it gets.  Whatever the host
-// must prepare is in support/contract_host.h.
+// must prepare is in support/contract_host.h.  The cases of files and
+// drives hold for MemoryPlatform too, the program's own DOS platform over
+// files in memory, and are tried on it; the cases of commands that start
+// a program are the real platform's alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,41 +19,56 @@
 
 #include "platform/platform.h"
 #include "support/contract_host.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
 
+// Where a contract case runs: a platform, and the files of its drives C
+// and D, which are fresh and empty; C's root is the working directory.
+class ContractSetting {
+ public:
+  virtual ~ContractSetting() = default;
+  virtual std::unique_ptr<Platform> MakePlatform() = 0;
+  // Writes a file at `relative` ('/'-separated) on `drive`, with the
+  // directories that lead to it.
+  virtual void Write(char drive, const std::string& relative, const std::string& bytes) = 0;
+  virtual void MakeDirectory(char drive, const std::string& relative) = 0;
+  virtual bool Exists(char drive, const std::string& relative) = 0;
+  // A file's text, its lines ended by LF (an interpreter may write CR LF).
+  virtual std::string Read(char drive, const std::string& relative) = 0;
+  // A DOS path the platform reaches that names a device.
+  virtual std::string DeviceDosPath() = 0;
+  // Makes a FIFO at `relative` on `drive`; false when there is none.
+  virtual bool MakeFifo(char drive, const std::string& relative) = 0;
+  // Whether two names that differ only in case are one file.
+  virtual bool NamesAreCaseBlind() = 0;
+  // Whether DEL is carried out by the program itself.
+  virtual bool DeleteIsTheProgramsOwn() = 0;
+  // Whether a command line that is no built-in starts a program.
+  virtual bool StartsPrograms() = 0;
+};
+
 // The real platform of this system, as the program makes it.
-std::unique_ptr<Platform> MakeRealPlatform() {
-  static char name[] = "kestrano";
-  static char* argv[] = {name, nullptr};
-  return MakePlatform(1, argv);
-}
-
-class PlatformContractTest : public ::testing::Test {
- protected:
-  // Made on first use, so that a test may prepare the environment first.
-  Platform& platform() {
-    if (!platform_) platform_ = MakeRealPlatform();
-    return *platform_;
+class RealSetting : public ContractSetting {
+ public:
+  std::unique_ptr<Platform> MakePlatform() override {
+    static char name[] = "kestrano";
+    static char* argv[] = {name, nullptr};
+    return kestrano::MakePlatform(1, argv);
   }
-
-  std::filesystem::path Path(char drive, const std::string& relative) const {
-    return drives_.Root(drive) / relative;
-  }
-  void Write(char drive, const std::string& relative, const std::string& bytes) const {
+  void Write(char drive, const std::string& relative, const std::string& bytes) override {
     std::filesystem::path path = Path(drive, relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  void MakeDirectory(char drive, const std::string& relative) const {
+  void MakeDirectory(char drive, const std::string& relative) override {
     std::filesystem::create_directories(Path(drive, relative));
   }
-  bool Exists(char drive, const std::string& relative) const {
+  bool Exists(char drive, const std::string& relative) override {
     return std::filesystem::exists(Path(drive, relative));
   }
-  // A file's text, its lines ended by LF (an interpreter may write CR LF).
-  std::string Read(char drive, const std::string& relative) const {
+  std::string Read(char drive, const std::string& relative) override {
     std::ifstream in(Path(drive, relative), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -58,6 +76,110 @@ class PlatformContractTest : public ::testing::Test {
     std::erase(text, '\r');
     return text;
   }
+  std::string DeviceDosPath() override { return kestrano::DeviceDosPath(); }
+  bool MakeFifo(char drive, const std::string& relative) override {
+    return kestrano::MakeFifo(Path(drive, relative));
+  }
+  bool NamesAreCaseBlind() override { return HostNamesAreCaseBlind(); }
+  bool DeleteIsTheProgramsOwn() override { return kestrano::DeleteIsTheProgramsOwn(); }
+  bool StartsPrograms() override { return true; }
+
+ private:
+  std::filesystem::path Path(char drive, const std::string& relative) const {
+    return drives_.Root(drive) / relative;
+  }
+
+  ContractDrives drives_;  // before the platform, which it outlives
+};
+
+// MemoryPlatform, its drives C and D at /c and /d, and N at /dev, which
+// holds a device.
+class MemorySetting : public ContractSetting {
+ public:
+  MemorySetting() {
+    pending_.AddDirectory("/c");
+    pending_.AddDirectory("/d");
+    pending_.AddDirectory("/dev");
+    pending_.others.insert("/dev/NULL");
+    pending_.cwd = "/c";
+  }
+  std::unique_ptr<Platform> MakePlatform() override {
+    auto platform = std::make_unique<MemoryPlatform>(std::move(pending_), "C=/c;D=/d;N=/dev");
+    platform_ = platform.get();
+    return platform;
+  }
+  void Write(char drive, const std::string& relative, const std::string& bytes) override {
+    files().AddFile(Path(drive, relative), bytes);
+  }
+  void MakeDirectory(char drive, const std::string& relative) override {
+    files().AddDirectory(Path(drive, relative));
+  }
+  bool Exists(char drive, const std::string& relative) override {
+    return files().KindOf(Path(drive, relative)) != HostKind::kMissing;
+  }
+  std::string Read(char drive, const std::string& relative) override {
+    auto it = files().files.find(Path(drive, relative));
+    return it == files().files.end() ? "" : it->second.bytes;
+  }
+  std::string DeviceDosPath() override { return "N:\\NULL"; }
+  bool MakeFifo(char drive, const std::string& relative) override {
+    files().others.insert(Path(drive, relative));
+    return true;
+  }
+  bool NamesAreCaseBlind() override { return false; }
+  bool DeleteIsTheProgramsOwn() override { return true; }
+  bool StartsPrograms() override { return false; }
+
+ private:
+  static std::string Path(char drive, const std::string& relative) {
+    return std::string(drive == 'D' ? "/d/" : "/c/") + relative;
+  }
+  // The platform's files once it is made, and until then those it will get.
+  MemoryHostFiles& files() { return platform_ != nullptr ? platform_->host() : pending_; }
+
+  MemoryHostFiles pending_;
+  MemoryPlatform* platform_ = nullptr;  // owned by the test
+};
+
+struct ContractPlatform {
+  const char* name;
+  std::unique_ptr<ContractSetting> (*make)();
+};
+
+const ContractPlatform kReal{"Real", [] {
+                               return std::unique_ptr<ContractSetting>(new RealSetting);
+                             }};
+const ContractPlatform kMemory{"Memory", [] {
+                                 return std::unique_ptr<ContractSetting>(new MemorySetting);
+                               }};
+
+class PlatformContractTest : public ::testing::TestWithParam<ContractPlatform> {
+ protected:
+  // Made on first use, so that a test may prepare the environment first.
+  Platform& platform() {
+    if (!platform_) platform_ = setting_->MakePlatform();
+    return *platform_;
+  }
+
+  void Write(char drive, const std::string& relative, const std::string& bytes) const {
+    setting_->Write(drive, relative, bytes);
+  }
+  void MakeDirectory(char drive, const std::string& relative) const {
+    setting_->MakeDirectory(drive, relative);
+  }
+  bool Exists(char drive, const std::string& relative) const {
+    return setting_->Exists(drive, relative);
+  }
+  std::string Read(char drive, const std::string& relative) const {
+    return setting_->Read(drive, relative);
+  }
+  std::string DeviceDosPath() const { return setting_->DeviceDosPath(); }
+  bool MakeFifo(char drive, const std::string& relative) const {
+    return setting_->MakeFifo(drive, relative);
+  }
+  bool HostNamesAreCaseBlind() const { return setting_->NamesAreCaseBlind(); }
+  bool DeleteIsTheProgramsOwn() const { return setting_->DeleteIsTheProgramsOwn(); }
+  bool StartsPrograms() const { return setting_->StartsPrograms(); }
 
   // Hands `line` over, which must work.
   CommandOutcome Run(const std::string& line, const AreaFacts* area = nullptr) {
@@ -79,11 +201,22 @@ class PlatformContractTest : public ::testing::Test {
     return got ? std::optional<std::string>(std::string(buffer, *got)) : std::nullopt;
   }
 
-  ContractDrives drives_;  // before the platform, which it outlives
+  std::unique_ptr<ContractSetting> setting_ = GetParam().make();
   std::unique_ptr<Platform> platform_;
 };
 
-TEST_F(PlatformContractTest, FileIsReadAtAnOffsetAndItsEndReadsAsNoBytes) {
+// The cases of commands that start a program: the real platform's alone.
+using CommandContractTest = PlatformContractTest;
+
+std::string PlatformName(const ::testing::TestParamInfo<ContractPlatform>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PlatformContractTest, ::testing::Values(kReal, kMemory),
+                         PlatformName);
+INSTANTIATE_TEST_SUITE_P(Real, CommandContractTest, ::testing::Values(kReal), PlatformName);
+
+TEST_P(PlatformContractTest, FileIsReadAtAnOffsetAndItsEndReadsAsNoBytes) {
   Write('C', "BBS/MWORK/FAREA.DAT", "0123456789");
   std::string error;
   std::unique_ptr<ReadOnlyFile> file =
@@ -104,7 +237,7 @@ TEST_F(PlatformContractTest, FileIsReadAtAnOffsetAndItsEndReadsAsNoBytes) {
   }
 }
 
-TEST_F(PlatformContractTest, NamesAreTakenAsWrittenFirstThenCaseBlind) {
+TEST_P(PlatformContractTest, NamesAreTakenAsWrittenFirstThenCaseBlind) {
   Write('C', "BBS/MWORK/FAREA.DAT", "database");
   struct Case {
     const char* dos_path;
@@ -131,12 +264,12 @@ TEST_F(PlatformContractTest, NamesAreTakenAsWrittenFirstThenCaseBlind) {
   }
 }
 
-TEST_F(PlatformContractTest, WhatIsNoRegularFileIsRefusedLikeAMissingFileAtOnce) {
+TEST_P(PlatformContractTest, WhatIsNoRegularFileIsRefusedLikeAMissingFileAtOnce) {
   MakeDirectory('C', "SUB");
   Write('C', "FILE.TXT", "text");
   std::vector<std::string> refused = {"C:\\NONE.DAT", "C:\\SUB", "C:\\SUB\\", "Q:\\FILE.TXT",
                                       DeviceDosPath()};
-  if (MakeFifo(Path('C', "PIPE"))) refused.push_back("C:\\PIPE");
+  if (MakeFifo('C', "PIPE")) refused.push_back("C:\\PIPE");
   for (const std::string& dos_path : refused) {
     SCOPED_TRACE(dos_path);
     auto start = std::chrono::steady_clock::now();
@@ -151,7 +284,7 @@ TEST_F(PlatformContractTest, WhatIsNoRegularFileIsRefusedLikeAMissingFileAtOnce)
   EXPECT_FALSE(platform().IsDirectory("C:\\NONE"));
 }
 
-TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
+TEST_P(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
   MakeDirectory('C', "BBS");
   MakeDirectory('D', "SUB/DEEP");
   struct Step {
@@ -183,6 +316,7 @@ TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
                            : step.shown);
   }
   EXPECT_EQ(Run("CD C:").shown, "C:\\BBS");
+  if (!StartsPrograms()) return;
   // A command runs in the current drive's current directory.
   Run("CD SUB");
   Run(LineWritingVariables({"KESTRANO_AREA"}, "HERE.TXT"));
@@ -194,7 +328,7 @@ TEST_F(PlatformContractTest, DriveChangesAndCdLastForTheLaterLines) {
   EXPECT_TRUE(Contents("HERE.TXT").has_value());
 }
 
-TEST_F(PlatformContractTest, ChangesThatCannotBeMadeFailAndChangeNothing) {
+TEST_P(PlatformContractTest, ChangesThatCannotBeMadeFailAndChangeNothing) {
   MakeDirectory('C', "BBS");
   Write('C', "FILE.TXT", "text");
   Run("CD BBS");
@@ -209,7 +343,7 @@ TEST_F(PlatformContractTest, ChangesThatCannotBeMadeFailAndChangeNothing) {
   }
 }
 
-TEST_F(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
+TEST_P(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
   Write('C', "A/FILES.BK$", "backup");
   Write('C', "B/files.bk$", "backup");
   Write('C', "C/KEEP.TXT", "list");
@@ -241,7 +375,7 @@ TEST_F(PlatformContractTest, DelRemovesTheFileItNamesAndNothingElse) {
   EXPECT_TRUE(Exists('C', "D/FILES.BK$"));
 }
 
-TEST_F(PlatformContractTest, AConfiguredDelDeletesNoNameWithAPath) {
+TEST_P(PlatformContractTest, AConfiguredDelDeletesNoNameWithAPath) {
   // DEL as a configured command gets the list-file name as its one
   // argument; a path there is refused, and nothing is deleted.
   // Where DEL goes to the interpreter, the run keeps such names from it.
@@ -260,7 +394,7 @@ TEST_F(PlatformContractTest, AConfiguredDelDeletesNoNameWithAPath) {
   EXPECT_TRUE(Exists('C', "A/KEEP.TXT"));
 }
 
-TEST_F(PlatformContractTest, ACommandsExitStatusIsInItsOutcome) {
+TEST_P(CommandContractTest, ACommandsExitStatusIsInItsOutcome) {
   for (int status : {0, 3, 255}) {
     SCOPED_TRACE(status);
     CommandOutcome outcome = Run(LineExitingWith(status));
@@ -271,7 +405,7 @@ TEST_F(PlatformContractTest, ACommandsExitStatusIsInItsOutcome) {
   }
 }
 
-TEST_F(PlatformContractTest, ACommandGetsTheEnvironmentOfItsAreaOnly) {
+TEST_P(CommandContractTest, ACommandGetsTheEnvironmentOfItsAreaOnly) {
   // Entries of an area the program was given itself are never passed on;
   // the rest of its environment is.
   SetEnvironment("KESTRANO_AREA", "99");

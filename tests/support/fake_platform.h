@@ -1,7 +1,11 @@
-// A platform in memory, for the unit tests and the fuzz targets: files
-// keyed by the exact DOS path the program asks for (with a length beyond
-// their bytes, read as zeros, and failures on demand), every write kept,
-// a log of the command lines handed over, and cursor answers from a list.
+// A platform in memory that records the run, for the tests of what the
+// run asks of its platform: files keyed by the exact DOS path the program
+// asks for (FakeFile: a length beyond their bytes, read as zeros, and
+// failures on demand), every write kept, a log of the command lines handed
+// over (none is carried out), and cursor answers from a list.  For DOS
+// paths resolved on drives as the program resolves them, use
+// MemoryPlatform (memory_platform.h): the program's own DOS platform over
+// files in memory.
 #ifndef KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
 #define KESTRANO_TESTS_SUPPORT_FAKE_PLATFORM_H_
 
@@ -14,38 +18,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/fake_file.h"
 
 namespace kestrano {
-
-struct FakeFile {
-  FakeFile() = default;
-  FakeFile(std::string contents) : bytes(std::move(contents)) {}
-  FakeFile(const char* contents) : bytes(contents) {}
-
-  std::string bytes;
-  uint64_t length = 0;  // when above bytes.size(), the rest reads as zeros
-  std::optional<uint64_t> fail_reads_from;  // reads reaching past it fail
-  bool length_fails = false;
-
-  // Opens, but every read and the length fail.
-  void MakeUnreadable() {
-    fail_reads_from = 0;
-    length_fails = true;
-  }
-  uint64_t Length() const { return length > bytes.size() ? length : bytes.size(); }
-};
-
-// A ReadOnlyFile over a FakeFile that stays owned by the caller.
-class FakeReadOnlyFile : public ReadOnlyFile {
- public:
-  explicit FakeReadOnlyFile(const FakeFile& file) : file_(file) {}
-  std::optional<size_t> ReadAt(uint64_t offset, char* buffer,
-                               size_t size) override;
-  std::optional<uint64_t> Length() override;
-
- private:
-  const FakeFile& file_;
-};
 
 class FakePlatform : public Platform {
  public:
