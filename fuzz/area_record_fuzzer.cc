@@ -6,11 +6,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "run/area_database.h"
-#include "support/fake_platform.h"
+#include "support/fake_file.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -80,13 +82,19 @@ constexpr uint64_t kExtraLengths[] = {0, 0, 0, 1, 511, 512, 4096,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
   uint64_t hash = InputHash(data, size);
-  FakePlatform platform;
-  FakeFile& file = platform.files[AreaDatabasePath(kBoardRoot)];
+  FakeFile file;
   file.bytes.assign(reinterpret_cast<const char*>(data), size);
   file.length = size + kExtraLengths[hash % (sizeof kExtraLengths /
                                               sizeof kExtraLengths[0])];
   if ((hash >> 8) % 8 == 0) file.fail_reads_from = (hash >> 16) % (size + 1024);
   file.length_fails = (hash >> 24) % 16 == 0;
+  // The board as copied from DOS to a host that keeps case: its names in
+  // lower case, found case-blind through the drive as the program finds
+  // them.
+  MemoryHostFiles host;
+  host.AddFile("/c/bbs/mwork/farea.dat", file);
+  host.cwd = "/c";
+  MemoryPlatform platform(std::move(host), "C=/c");
 
   AreaDatabase database = AreaDatabase::Open(platform, kBoardRoot);
   std::optional<int16_t> count;
