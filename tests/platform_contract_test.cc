@@ -13,10 +13,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dos/host_path.h"
 #include "platform/platform.h"
 #include "support/contract_host.h"
 #include "support/memory_platform.h"
@@ -93,18 +95,19 @@ class RealSetting : public ContractSetting {
 };
 
 // MemoryPlatform, its drives C and D at /c and /d, and N at /dev, which
-// holds a device.
+// holds a device; under "C:/" where the host's paths are Windows paths.
 class MemorySetting : public ContractSetting {
  public:
   MemorySetting() {
-    pending_.AddDirectory("/c");
-    pending_.AddDirectory("/d");
-    pending_.AddDirectory("/dev");
-    pending_.others.insert("/dev/NULL");
-    pending_.cwd = "/c";
+    pending_.AddDirectory(Root() + "c");
+    pending_.AddDirectory(Root() + "d");
+    pending_.AddDirectory(Root() + "dev");
+    pending_.others.insert(Root() + "dev/NULL");
+    pending_.cwd = Root() + "c";
   }
   std::unique_ptr<Platform> MakePlatform() override {
-    auto platform = std::make_unique<MemoryPlatform>(std::move(pending_), "C=/c;D=/d;N=/dev");
+    std::string map = "C=" + Root() + "c;D=" + Root() + "d;N=" + Root() + "dev";
+    auto platform = std::make_unique<MemoryPlatform>(std::move(pending_), map);
     platform_ = platform.get();
     return platform;
   }
@@ -131,8 +134,9 @@ class MemorySetting : public ContractSetting {
   bool StartsPrograms() override { return false; }
 
  private:
+  static std::string Root() { return IsAbsoluteHostPath("/") ? "/" : "C:/"; }
   static std::string Path(char drive, const std::string& relative) {
-    return std::string(drive == 'D' ? "/d/" : "/c/") + relative;
+    return Root() + (drive == 'D' ? "d/" : "c/") + relative;
   }
   // The platform's files once it is made, and until then those it will get.
   MemoryHostFiles& files() { return platform_ != nullptr ? platform_->host() : pending_; }
@@ -145,6 +149,8 @@ struct ContractPlatform {
   const char* name;
   std::unique_ptr<ContractSetting> (*make)();
 };
+
+void PrintTo(const ContractPlatform& platform, std::ostream* out) { *out << platform.name; }
 
 const ContractPlatform kReal{"Real", [] {
                                return std::unique_ptr<ContractSetting>(new RealSetting);

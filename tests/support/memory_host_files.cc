@@ -1,5 +1,6 @@
 #include "support/memory_host_files.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,13 +21,23 @@ class OwnedFile : public ReadOnlyFile {
   FakeReadOnlyFile reader_;
 };
 
+// How much of an absolute path is its root: "/", or a drive's "C:/" as
+// Windows paths are written; 0 for a relative path.
+size_t RootLength(std::string_view path) {
+  if (!path.empty() && path[0] == '/') return 1;
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '/') return 3;
+  return 0;
+}
+
 std::string Parent(const std::string& path) {
+  size_t root = RootLength(path);
   size_t slash = path.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+  if (slash == std::string::npos || slash < root) return path.substr(0, root);
+  return path.substr(0, std::max(slash, root));
 }
 
 std::string Join(const std::string& directory, std::string_view name) {
-  return (directory == "/" ? "" : directory) + "/" + std::string(name);
+  return directory + (directory.ends_with('/') ? "" : "/") + std::string(name);
 }
 
 std::error_code Error(std::errc code) { return std::make_error_code(code); }
@@ -35,7 +46,7 @@ std::error_code Error(std::errc code) { return std::make_error_code(code); }
 
 void MemoryHostFiles::AddDirectory(const std::string& path) {
   std::string at = Resolve(path, true).value_or(path);
-  for (std::string step = at; directories.insert(step).second && step != "/";)
+  for (std::string step = at; directories.insert(step).second && Parent(step) != step;)
     step = Parent(step);
 }
 
@@ -58,8 +69,9 @@ std::optional<std::string> MemoryHostFiles::Resolve(const std::string& path,
     }
     pending.insert(pending.end(), names.rbegin(), names.rend());
   };
-  std::string at = !path.empty() && path[0] == '/' ? "/" : cwd;
-  push(path);
+  size_t root = RootLength(path);
+  std::string at = root != 0 ? path.substr(0, root) : cwd;
+  push(path.substr(root));
   for (int links_followed = 0; !pending.empty();) {
     std::string name = std::move(pending.back());
     pending.pop_back();
@@ -97,7 +109,8 @@ HostKind MemoryHostFiles::KindOf(const std::string& path) {
   if (!at) return HostKind::kUnreachable;
   HostKind kind = KindAt(*at);
   // Nothing is beneath what is missing.
-  if (kind != HostKind::kMissing && *at != "/" && directories.count(Parent(*at)) == 0)
+  if (kind != HostKind::kMissing && Parent(*at) != *at &&
+      directories.count(Parent(*at)) == 0)
     return HostKind::kMissing;
   return kind;
 }
@@ -108,7 +121,7 @@ bool MemoryHostFiles::ForEachName(const std::string& directory,
   if (!at || directories.count(*at) == 0) return false;
   visit(".");
   visit("..");
-  std::string prefix = *at == "/" ? "/" : *at + "/";
+  std::string prefix = at->ends_with('/') ? *at : *at + "/";
   auto beneath = [&](const std::string& path) {
     if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
         path.find('/', prefix.size()) == std::string::npos)

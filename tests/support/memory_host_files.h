@@ -2,8 +2,9 @@
 // directories, files with their bytes (FakeFile), symbolic links, and
 // things that are no file (a device, a FIFO) or cannot be told, each by
 // its absolute host path with the case as written, and a working
-// directory.  Paths are '/'-separated; "." and ".." and links are
-// resolved as a POSIX host resolves them.
+// directory.  Paths are '/'-separated from a root "/", or "C:/" as on
+// Windows; "." and ".." and links are resolved as a POSIX host resolves
+// them.
 #ifndef KESTRANO_TESTS_SUPPORT_MEMORY_HOST_FILES_H_
 #define KESTRANO_TESTS_SUPPORT_MEMORY_HOST_FILES_H_
 
