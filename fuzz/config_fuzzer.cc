@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -13,7 +14,8 @@
 #include "run/configuration.h"
 #include "run/text.h"
 #include "run/text_line_reader.h"
-#include "support/fake_platform.h"
+#include "support/fake_file.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -78,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The configuration: the first four lines, or a Failure.
-  FakePlatform platform;
-  platform.files[kConfigurationFileName] = file;
+  // KESTRANO.CFG in the directory the run starts in, found there through
+  // the current drive as the program finds it.
+  MemoryHostFiles host;
+  host.AddFile("/c/BBS/KESTRANO.CFG", file);
+  host.cwd = "/c/BBS";
+  MemoryPlatform platform(std::move(host), "C=/c");
   try {
     Configuration configuration = ReadConfiguration(platform);
     Check(expected.size() >= 4, "configuration read from fewer than 4 lines");
@@ -104,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(lines.size() <= expected.size(), "more lines than the file holds");
     for (size_t i = 0; i < lines.size(); ++i)
       Check(lines[i] == expected[i], "line differs after a read error");
-    platform.files[kConfigurationFileName] = failing;
+    platform.host().AddFile("/c/BBS/KESTRANO.CFG", failing);
     try {
       ReadConfiguration(platform);
     } catch (const Failure&) {
