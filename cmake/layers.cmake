@@ -106,6 +106,7 @@ set(KESTRANO_RUN_SOURCES
   src/run/configuration.cc
   src/run/failure_handler.cc
   src/run/fatal_stop.cc
+  src/run/help_text.cc
   src/run/numeric_value.cc
   src/run/run_driver.cc
   src/run/text.cc
