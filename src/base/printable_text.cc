@@ -36,6 +36,14 @@ size_t Utf8Length(std::string_view bytes, size_t at) {
   return length;
 }
 
+// The length of the run of bytes 32 to 126 at `at`, which every character
+// set shows as they are.
+size_t PlainRun(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= 32 && text[end] < 127) ++end;
+  return end - at;
+}
+
 }  // namespace
 
 MessageCharset LocaleCharset() {
@@ -71,9 +79,12 @@ void AppendByteEscape(unsigned char byte, std::string& out) {
 }
 
 std::string BoardText(std::string_view text, MessageCharset charset) {
-  std::string out;
+  // Most texts are plain ASCII, taken whole.
+  size_t plain = PlainRun(text, 0);
+  if (plain == text.size()) return std::string(text);
+  std::string out(text.substr(0, plain));
   out.reserve(text.size());
-  for (char c : text) {
+  for (char c : text.substr(plain)) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (IsControl(byte) || (byte >= 128 && charset == MessageCharset::kAscii)) {
       AppendByteEscape(byte, out);
@@ -94,16 +105,19 @@ std::string PrintableText(std::string_view text, MessageCharset charset) {
   std::string out;
   out.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
+    // A run of plain ASCII goes over at once.
+    if (size_t plain = PlainRun(text, at); plain != 0) {
+      out.append(text, at, plain);
+      at += plain;
+      continue;
+    }
     unsigned char byte = static_cast<unsigned char>(text[at]);
     size_t length = 0;
-    if (!IsControl(byte)) {
-      if (byte < 128) {
-        length = 1;
-      } else if (charset == MessageCharset::kUtf8) {
+    if (!IsControl(byte)) {  // bytes 160 to 255
+      if (charset == MessageCharset::kUtf8)
         length = Utf8Length(text, at);
-      } else if (charset == MessageCharset::kCp437) {
+      else if (charset == MessageCharset::kCp437)
         length = 1;
-      }
     }
     if (length == 0) {
       AppendByteEscape(byte, out);

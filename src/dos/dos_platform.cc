@@ -49,20 +49,22 @@ bool DosPlatform::RunCommand(const CommandRequest& request,
     return builtins_.Run(parsed, outcome, error);
   if (parsed.action == LineAction::kDelete && !InterpreterNamed()) {
     // What is said of the delete names the area it was made in.
-    std::string area = request.area != nullptr
-                           ? "area " + std::to_string(request.area->number) + ": "
-                           : "";
+    auto area = [&request] {
+      return request.area != nullptr
+                 ? "area " + std::to_string(request.area->number) + ": "
+                 : std::string();
+    };
     // A configured DEL deletes the list file, a name in the area's own
     // directory, and nothing that a path from the database names.
     if (request.literal_from != std::string::npos) {
       std::string why = WhyNotPlainName(parsed.argument, WindowsNames());
       if (!why.empty())
-        return FailLine(area + why + ": " + BoardText(parsed.argument) +
+        return FailLine(area() + why + ": " + BoardText(parsed.argument) +
                             "; not deleted",
                         error);
     }
     builtins_.Delete(parsed.argument, [this, &area](const std::string& text) {
-      Report(area + text);
+      Report(area() + text);
     });
     return true;
   }
