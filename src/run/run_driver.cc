@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "base/printable_text.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "run/area_lines.h"
@@ -178,7 +179,7 @@ bool RunDriver::GuardedFinishStep() {
     where_ = "the failure handler";
     // What failed is the board root, line 1 of the configuration, and the
     // console says so rather than naming an area's list file.
-    hand_over_.Report("back to the board root " + board_root +
+    hand_over_.Report("back to the board root " + BoardText(board_root) +
                       " (line 1 of KESTRANO.CFG): " + failure.what());
     handler_.HandleBoardRoot(board_root);
     return false;
