@@ -10,6 +10,7 @@
 #include "support/board.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
+#include "support/usage_text.h"
 #include "support/vterm_screen.h"
 
 namespace kestrano {
@@ -20,21 +21,6 @@ const char kBanner2[] = "Tamsvold's File Area List Organizer";
 const char kNoConfig1[] = "File Not Found - KESTRANO.CFG";
 const char kNoConfig2[] =
     "Kestrano.Exe and Kestrano.Cfg must be in the same Directory!";
-
-// The usage screen as a byte stream.
-const char kUsageBytes[] =
-    "\r\n"
-    "Kestrano Version 1.0 by Tamsvold\r\n"
-    "Tamsvold's File Area List Organizer\r\n"
-    "Freeware for sysops - use at your own risk, no warranty given\r\n"
-    "\r\n"
-    "Usage: KESTRANO n1 [n2] [ALL]\r\n"
-    "\r\n"
-    "Where n1 is the first File Area to be processed. \r\n"
-    "Where n2 is the last File Area to be processed.\r\n"
-    "If a second number is not specified, only File Area n1 will be "
-    "processed.\r\n"
-    "Where ALL is all Non CD-ROM File Areas.\r\n";
 
 std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";

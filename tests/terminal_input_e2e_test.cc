@@ -41,6 +41,19 @@ PtyRunOptions MakeBoard(const TempDir& dir, int areas, const std::string& first,
   return options;
 }
 
+// A window of 80 by 25 in whose third row the user typed "kestrano ALL",
+// and a board for it as MakeBoard makes one.
+struct TypedRun {
+  TempDir dir;
+  VtermScreen screen{25, 80};
+  PtyRunOptions options;
+  TypedRun(int areas, const std::string& first, const std::string& second) {
+    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
+    options = MakeBoard(dir, areas, first, second);
+  }
+  PtyRunResult Run() { return RunKestranoInPty(screen, {"ALL"}, options); }
+};
+
 // Shell text, run after the program in the same terminal, that prints
 // "[read:HEX]": the hex of the first `count` bytes a reader of the terminal
 // gets (within a few seconds).
@@ -135,32 +148,29 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
   // is short when the third comes 350 ms late, after it.
   for (const std::vector<int>& delays : {std::vector<int>{350}, std::vector<int>{0, 0, 350}}) {
     SCOPED_TRACE(delays.size());
-    TempDir dir;
-    VtermScreen screen(25, 80);
-    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
     // The commands find the terminal as the user had it, with line editing;
     // each writes to it (a rendition reset, which shows nothing), so each is
     // followed by a question.
     const std::string check =
         "stty -a | grep -q -- -icanon && printf RAW; printf '\\033[m'";
-    PtyRunOptions options = MakeBoard(dir, 2, check, check);
-    options.answer_delays_ms = delays;
-    options.then = kLeftInInput;
-    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    TypedRun run(2, check, check);
+    run.options.answer_delays_ms = delays;
+    run.options.then = kLeftInInput;
+    PtyRunResult result = run.Run();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
-    std::string text = ScreenText(screen);
+    std::string text = ScreenText(run.screen);
     EXPECT_FALSE(ShowsACursorReply(text)) << text;
     EXPECT_EQ(text.find("^["), std::string::npos) << text;
     EXPECT_EQ(text.find("RAW"), std::string::npos) << text;
     // The banner follows the command line, and each report follows the
     // one before: a late reply stood for no position.
-    EXPECT_EQ(screen.RowText(4), "Kestrano Version 1.0 by Tamsvold");
-    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
-    EXPECT_EQ(screen.RowText(9), "Area 1");
-    EXPECT_EQ(screen.RowText(11), "Creating FILES.LST for File Area # 2");
-    EXPECT_EQ(screen.RowText(12), "Area 2");
+    EXPECT_EQ(run.screen.RowText(4), "Kestrano Version 1.0 by Tamsvold");
+    EXPECT_EQ(run.screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(run.screen.RowText(9), "Area 1");
+    EXPECT_EQ(run.screen.RowText(11), "Creating FILES.LST for File Area # 2");
+    EXPECT_EQ(run.screen.RowText(12), "Area 2");
     // At start and after each command but the last, which no output
     // follows.
     EXPECT_EQ(result.questions, 4);
@@ -235,21 +245,18 @@ TEST(TerminalInputTest, OnlyACommandThatTouchedTheTerminalIsFollowedByAQuestion)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
-    TempDir dir;
-    VtermScreen screen(25, 80);
-    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-    PtyRunOptions options = MakeBoard(dir, 2, c.first, "true");
-    if (*c.keys != '\0') options.keys = {{"Area 1", c.keys}, {"Area 2", c.keys}};
-    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    TypedRun run(2, c.first, "true");
+    if (*c.keys != '\0') run.options.keys = {{"Area 1", c.keys}, {"Area 2", c.keys}};
+    PtyRunResult result = run.Run();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.questions, c.questions) << ScreenText(screen);
-    EXPECT_EQ(screen.RowText(8), "Creating FILES.LST for File Area # 1");
-    EXPECT_EQ(screen.RowText(9), "Area 1");
+    EXPECT_EQ(result.questions, c.questions) << ScreenText(run.screen);
+    EXPECT_EQ(run.screen.RowText(8), "Creating FILES.LST for File Area # 1");
+    EXPECT_EQ(run.screen.RowText(9), "Area 1");
     // Nothing the command showed is written over, and the next report
     // follows it.
-    std::string text = ScreenText(screen);
-    EXPECT_EQ(screen.RowText(10), c.row) << text;
+    std::string text = ScreenText(run.screen);
+    EXPECT_EQ(run.screen.RowText(10), c.row) << text;
     EXPECT_NE(text.find("Creating FILES.LST for File Area # 2\nArea 2\n",
                         text.find(std::string(c.row) + "\n")),
               std::string::npos)
@@ -267,21 +274,18 @@ TEST(TerminalInputTest, WithoutAWatchTheConsoleAsksAfterEveryCommand) {
   std::string screens[2];
   int questions[2] = {0, 0};
   for (int watched = 0; watched < 2; ++watched) {
-    TempDir dir;
-    VtermScreen screen(25, 80);
-    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-    PtyRunOptions options = MakeBoard(dir, 2, "true", "true");
+    TypedRun run(2, "true", "true");
     std::vector<std::string> args = {"ALL"};
     if (watched == 0) {
-      options.program = "/usr/bin/unshare";
+      run.options.program = "/usr/bin/unshare";
       args = {"-Ur", "sh", "-c",
               "echo 0 > /proc/sys/user/max_inotify_instances && exec \"$0\" \"$@\"",
               KestranoBinary(), "ALL"};
     }
-    PtyRunResult result = RunKestranoInPty(screen, args, options);
+    PtyRunResult result = RunKestranoInPty(run.screen, args, run.options);
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
-    screens[watched] = ScreenText(screen);
+    screens[watched] = ScreenText(run.screen);
     questions[watched] = result.questions;
   }
   // At start, before each report (after the drive change and CD), and
@@ -310,20 +314,17 @@ TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    VtermScreen screen(25, 80);
-    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
     // Each command writes to the terminal (a rendition reset, which shows
     // nothing), so each is followed by a question.
-    PtyRunOptions options = MakeBoard(dir, 2, "printf '\\033[m'", "printf '\\033[m'");
-    options.answer_delays_ms = c.delays;
-    options.shape_answer = c.shape;
-    options.then = kLeftInInput;
-    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    TypedRun run(2, "printf '\\033[m'", "printf '\\033[m'");
+    run.options.answer_delays_ms = c.delays;
+    run.options.shape_answer = c.shape;
+    run.options.then = kLeftInInput;
+    PtyRunResult result = run.Run();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
-    std::string text = ScreenText(screen);
+    std::string text = ScreenText(run.screen);
     EXPECT_FALSE(ShowsACursorReply(text)) << text;
     EXPECT_EQ(text.find("^["), std::string::npos) << text;
     EXPECT_EQ(text.find(";"), std::string::npos) << text;
@@ -337,25 +338,21 @@ TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
 // output goes on after a line end from wherever the cursor stands, so the
 // command's last rows and the key's echo stay.
 TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
-  TempDir dir;
-  VtermScreen screen(25, 80);
-  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
   // The first area's first command prints, down to the window's bottom.
-  PtyRunOptions options = MakeBoard(
-      dir, 2,
+  TypedRun run(2,
       "case $PWD in */A1) seq 30; printf abcdefghijklmnopqrstuvwxyz; sleep 0.5;; esac; true",
       "true");
-  options.keys = {{"abcdefghijklmnopqrstuvwxyz", "q"}};
-  options.then = kLeftInInput;
-  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  run.options.keys = {{"abcdefghijklmnopqrstuvwxyz", "q"}};
+  run.options.then = kLeftInInput;
+  PtyRunResult result = run.Run();
   ASSERT_FALSE(result.timed_out) << result.written;
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.written.find("[left:71]"), std::string::npos) << result.written;
   // The command scrolled the whole screen and ended in the last row, the
   // key's echo after it; the next report comes in the window above, after
   // a blank row or two.
-  std::string text = ScreenText(screen);
-  EXPECT_EQ(screen.RowText(25), "abcdefghijklmnopqrstuvwxyzq") << text;
+  std::string text = ScreenText(run.screen);
+  EXPECT_EQ(run.screen.RowText(25), "abcdefghijklmnopqrstuvwxyzq") << text;
   EXPECT_NE(text.find("\n29\n30\n\n\nCreating FILES.LST for File Area # 2\nArea 2\n"),
             std::string::npos)
       << text;
@@ -366,22 +363,18 @@ TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
 // nothing) it is not taken to be where the console's output left it, and
 // nothing the first command printed is written over.
 TEST(TerminalInputTest, CursorNotKnownAfterAnUnansweredQuestionIsNotTakenAsLeft) {
-  TempDir dir;
-  VtermScreen screen(25, 80);
-  screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-  PtyRunOptions options =
-      MakeBoard(dir, 2, "case $PWD in */A1) printf 'one\\ntwo\\n';; esac; true", "true");
+  TypedRun run(2, "case $PWD in */A1) printf 'one\\ntwo\\n';; esac; true", "true");
   // At start at once; the question between the first area's commands is
   // never answered.
-  options.shape_answer = [](const std::string& answer, size_t n) {
+  run.options.shape_answer = [](const std::string& answer, size_t n) {
     return n == 1 ? std::string() : answer;
   };
-  options.then = kLeftInInput;
-  PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+  run.options.then = kLeftInInput;
+  PtyRunResult result = run.Run();
   ASSERT_FALSE(result.timed_out) << result.written;
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
-  std::string text = ScreenText(screen);
+  std::string text = ScreenText(run.screen);
   // The terminal that stopped answering is then taken to have its cursor
   // in the window's bottom row.
   size_t first = text.find("\nArea 1\none\ntwo\n");
@@ -397,15 +390,12 @@ TEST(TerminalInputTest, OverASlowLinkAPrintingCommandCostsOneQuestionAndTheSameS
   std::string screens[2];
   int questions[2] = {0, 0};
   for (int slow = 0; slow < 2; ++slow) {
-    TempDir dir;
-    VtermScreen screen(25, 80);
-    screen.Feed("\x1b[3;1H$ kestrano ALL\r\n");
-    PtyRunOptions options = MakeBoard(dir, 4, "echo printed", "true");
-    if (slow == 1) options.answer_delays_ms = {100};
-    PtyRunResult result = RunKestranoInPty(screen, {"ALL"}, options);
+    TypedRun run(4, "echo printed", "true");
+    if (slow == 1) run.options.answer_delays_ms = {100};
+    PtyRunResult result = run.Run();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
-    screens[slow] = ScreenText(screen);
+    screens[slow] = ScreenText(run.screen);
     questions[slow] = result.questions;
   }
   EXPECT_EQ(screens[1], screens[0]);

@@ -114,9 +114,7 @@ TEST(WindowsListTest, DemoBoardListsAreTheLinuxBuildsBytes) {
   WineDrive drive('O');
   CopyDemoBoard(drive.dir());
   drive.dir().Write("BBS/KESTRANO.CFG", configuration);
-  RunOptions options;
-  options.working_directory = drive.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive, "BBS");
   options.set["WINEPATH"] = WindowsProgramsFolder();
   options.set["TZ"] = "UTC";
   options.unset = {"COMSPEC"};

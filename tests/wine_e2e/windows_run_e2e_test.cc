@@ -38,9 +38,7 @@ TEST(WindowsRunTest, DemoBoardRedirectedGivesTheLinuxBuildsBytes) {
   WineDrive drive('K');
   CopyDemoBoard(drive.dir());
   drive.dir().Write("BBS/KESTRANO.CFG", kSilentConfiguration);
-  RunOptions options;
-  options.working_directory = drive.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive, "BBS");
   options.unset = {"COMSPEC"};
   RunResult on_windows = RunKestranoExe({"ALL"}, options);
 
@@ -57,18 +55,10 @@ TEST(WindowsRunTest, ListFileNamesReachTheCommandAsWritten) {
   const std::string names[] = {"A B.LST", "R&D.LST", "X^Y.LST", "%PATH%.LST",
                                "(1).LST", "50%.LST", "A&B ^%OS%!.LST"};
   WineDrive drive('L');
-  std::vector<AreaSpec> areas;
-  for (size_t i = 0; i < std::size(names); ++i) {
-    std::string directory = "AREA" + std::to_string(i + 1);
-    drive.dir().MakeDirectory(directory);
-    areas.push_back({"Area", "C:\\" + directory, names[i]});
-  }
-  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+  WriteAreaPerListFile(drive, names);
   // cmd.exe makes an empty file of exactly the name it was given.
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive);
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -93,9 +83,7 @@ TEST(WindowsRunTest, MissingDirectoryAndThePurgeGuard) {
   // The first command fails where FAIL.FLG is; rem takes the name.
   drive.dir().Write("KESTRANO.CFG",
                     "C:\\\r\nY\r\nif exist FAIL.FLG exit /b 3 & rem\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive);
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   // The list-file name of area 1 is not read yet when its directory fails.
@@ -211,9 +199,7 @@ TEST(WindowsRunTest, PurgeLeavesADirectoryAloneAndAsksNothing) {
   drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"Folder", "C:\\AREA1", "ONE.LST"},
                                                      {"File", "C:\\AREA2", "TWO.LST"}}));
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nY\r\nrem\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive);
   options.input = "";  // at its end
   options.timeout_seconds = 40;
   RunResult run = RunKestranoExe({"ALL"}, options);
@@ -349,9 +335,7 @@ TEST(WindowsRunTest, MessagesInTheSystemsWordsAndLineEnds) {
   std::filesystem::copy_file(KestranoExe(), drive.dir().path() + "/KESTRANO.EXE");
   for (const std::string& comspec : {std::string("RUN.BAT"), std::string("AREA1")}) {
     SCOPED_TRACE(comspec);
-    RunOptions options;
-    options.working_directory = drive.dir().path();
-    options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+    RunOptions options = OnDrive(drive);
     // Wine gives its programs the registry's COMSPEC; cmd.exe sets another.
     RunResult run = RunProgram(WineBinary(),
                                {"cmd", "/c", "set COMSPEC=" + drive.Root() + comspec + "& " +
@@ -382,9 +366,7 @@ TEST(WindowsRunTest, ListFileNamesOfTheBoardStayNamesInTheirArea) {
                                   {"Device too", "C:\\BBS\\A2", "com1.lst"}}));
   drive.dir().MakeDirectory("BBS/A2");
   drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ndel /q\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive, "BBS");
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   EXPECT_TRUE(drive.dir().Exists("BBS/KEEP.TXT"));
@@ -420,9 +402,7 @@ TEST(WindowsRunTest, AnEmptyCommandHandsNothingToCmdExe) {
   drive.dir().Write("BBS/A1/FILES.BK$", "backup\r\n");
   drive.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\A1", "FILES"}}));
   drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nY\r\nrem\r\n\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive, "BBS");
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_FALSE(drive.dir().Exists("BBS/A1/PWNED"));
@@ -437,9 +417,7 @@ TEST(WindowsRunTest, CdInALineForCmdExeIsCmdExes) {
   drive.dir().Write("BBS/A1/SUB/INNER.TXT", "");
   drive.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\BBS\\A1", "A.LST"}}));
   drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ncd SUB && dir /b >\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive, "BBS");
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_TRUE(drive.dir().Exists("BBS/A1/SUB/A.LST")) << run.out << run.err;

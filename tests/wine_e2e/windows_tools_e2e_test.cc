@@ -109,9 +109,7 @@ TEST(WindowsToolsTest, ListerFlagsExactlyTheNamesTheRunRefuses) {
   }
   drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive);
 
   RunResult listed = RunProgram(WineBinary(), {KestranoAreasExe(), "ALL"}, UnderWine(options));
   RunResult run = RunKestranoExe({"ALL"}, options);
@@ -255,21 +253,13 @@ TEST(WindowsToolsTest, ListerSpeaksWindows) {
 TEST(WindowsToolsTest, BatchFileCalledAsTheGuideSaysGetsTheNameAsWritten) {
   const std::string names[] = {"R&D.LST", "%PATH%.LST", "50%.LST", "A B.LST", "X^Y.LST"};
   WineDrive drive('N');
-  std::vector<AreaSpec> areas;
-  for (size_t i = 0; i < std::size(names); ++i) {
-    std::string directory = "AREA" + std::to_string(i + 1);
-    drive.dir().MakeDirectory(directory);
-    areas.push_back({"Area", "C:\\" + directory, names[i]});
-  }
-  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+  WriteAreaPerListFile(drive, names);
   drive.dir().Write("MKLIST.BAT",
                     "@echo off\r\nsetlocal EnableDelayedExpansion\r\n"
                     "dir /b /o:n > \"!KESTRANO_LIST_FILE!\"\r\n");
   drive.dir().Write("KESTRANO.CFG",
                     "C:\\\r\nN\r\ncall " + drive.Root() + "MKLIST.BAT\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = drive.dir().path();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  RunOptions options = OnDrive(drive);
   RunResult run = RunKestranoExe({"ALL"}, options);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   for (size_t i = 0; i < std::size(names); ++i) {

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "support/board.h"
+
 namespace kestrano {
 namespace {
 
@@ -20,6 +22,23 @@ WineDrive::WineDrive(char letter)
 }
 
 WineDrive::~WineDrive() { unlink(link_.c_str()); }
+
+RunOptions OnDrive(const WineDrive& drive, const std::string& folder) {
+  RunOptions options;
+  options.working_directory = drive.dir().path() + (folder.empty() ? "" : "/" + folder);
+  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  return options;
+}
+
+void WriteAreaPerListFile(const WineDrive& drive, std::span<const std::string> names) {
+  std::vector<AreaSpec> areas;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string directory = "AREA" + std::to_string(i + 1);
+    drive.dir().MakeDirectory(directory);
+    areas.push_back({"Area", "C:\\" + directory, names[i]});
+  }
+  drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+}
 
 RunOptions UnderWine(RunOptions options) {
   options.set["WINEPREFIX"] = Prefix();

@@ -3,6 +3,7 @@
 #ifndef KESTRANO_TESTS_WINDOWS_WINE_RUN_H_
 #define KESTRANO_TESTS_WINDOWS_WINE_RUN_H_
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class WineDrive {
   char letter_;
   std::string link_;
 };
+
+// Options that start kestrano.exe in `folder` (a path below the drive's
+// root, "" for the root) with the drive standing as C:.
+RunOptions OnDrive(const WineDrive& drive, const std::string& folder = "");
+
+// One area per list-file name on `drive`, each in a directory AREAn of the
+// root (n from 1), written to MWORK/FAREA.DAT.
+void WriteAreaPerListFile(const WineDrive& drive, std::span<const std::string> names);
 
 // The environment wine needs: the build's prefix, no debug output.
 RunOptions UnderWine(RunOptions options = {});
