@@ -2,8 +2,8 @@
 // are UTF-8 with '/' between names (host/win32/wide_text.h).
 #include <windows.h>
 
+#include "host/common/read_only_file.h"
 #include "host/win32/error.h"
-#include "host/win32/read_only_file.h"
 #include "host/win32/wide_text.h"
 #include "platform/host_files.h"
 
