@@ -57,8 +57,9 @@ class Win32HostFiles : public HostFiles {
     return {};
   }
 
+  // A file refused comes back as ERROR_DIRECTORY, not_a_directory as from
+  // CheckEnter: the move needs no look of its own first.
   std::error_code Enter(const std::string& directory) override {
-    if (std::error_code error = CheckEnter(directory)) return error;
     if (!SetCurrentDirectoryW(WidePath(directory).c_str())) return LastError();
     return {};
   }
