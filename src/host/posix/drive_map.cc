@@ -1,3 +1,5 @@
+// The drive map on POSIX systems: KESTRANO_DRIVES as it is given (unset:
+// none, so drive C is "/").
 #include <cstdlib>
 
 #include "dos/drive_map.h"

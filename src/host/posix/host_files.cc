@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/posix/read_only_file.h"
+#include "host/common/read_only_file.h"
 
 namespace kestrano {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/posix/read_only_file.h"
+#include "host/common/read_only_file.h"
 
 namespace kestrano {
 namespace {

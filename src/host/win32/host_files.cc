@@ -2,8 +2,8 @@
 // are UTF-8 with '/' between names (host/win32/wide_text.h).
 #include <windows.h>
 
+#include "host/common/read_only_file.h"
 #include "host/win32/error.h"
-#include "host/win32/read_only_file.h"
 #include "host/win32/wide_text.h"
 #include "platform/host_files.h"
 
@@ -57,8 +57,9 @@ class Win32HostFiles : public HostFiles {
     return {};
   }
 
+  // A file refused comes back as ERROR_DIRECTORY, not_a_directory as from
+  // CheckEnter: the move needs no look of its own first.
   std::error_code Enter(const std::string& directory) override {
-    if (std::error_code error = CheckEnter(directory)) return error;
     if (!SetCurrentDirectoryW(WidePath(directory).c_str())) return LastError();
     return {};
   }

@@ -82,8 +82,10 @@ class Win32Platform : public DosPlatform {
   void PutConsoleBack();
   // The interpreter COMSPEC names, or the system's cmd.exe.
   std::wstring Interpreter();
-  // The environment block for a command of `area` (null: of none).
-  std::wstring CommandEnvironment(const AreaFacts* area);
+  // The environment block for a command of `area` (null: of none) that
+  // runs in `directory`, the working directory as Win32 tells it.
+  std::wstring CommandEnvironment(const AreaFacts* area,
+                                  const std::wstring& directory);
   bool RunInterpreter(const CommandRequest& request, CommandOutcome* outcome,
                       std::string* error);
 

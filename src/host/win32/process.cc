@@ -65,20 +65,22 @@ std::wstring Win32Platform::Interpreter() {
   return system + L"\\cmd.exe";
 }
 
-std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area) {
+std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area,
+                                               const std::wstring& directory) {
   // The drives' current directories first, as cmd.exe keeps them; then
   // the area's entries; then the program's own environment without the
   // names given here.
   std::vector<std::wstring> entries;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (!drives().Exists(letter)) continue;
-    std::optional<std::string> directory =
-        letter == drives().CurrentDrive()
-            ? host_files().WorkingDirectory()
-            : drives().AbsoluteHostPath(std::string(1, letter) + ":");
-    if (!directory) continue;
-    entries.push_back(std::wstring(L"=") + static_cast<wchar_t>(letter) +
-                      L":=" + WidePath(*directory));
+    std::wstring entry = std::wstring(L"=") + static_cast<wchar_t>(letter) + L":=";
+    if (letter == drives().CurrentDrive()) {
+      entries.push_back(entry + directory);
+      continue;
+    }
+    std::optional<std::string> elsewhere =
+        drives().AbsoluteHostPath(std::string(1, letter) + ":");
+    if (elsewhere) entries.push_back(entry + WidePath(*elsewhere));
   }
   if (area != nullptr) {
     const std::string values[kAreaEntries] = {std::to_string(area->number),
@@ -137,7 +139,7 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   std::string fault = CmdDirectoryFault(directory);
   if (!fault.empty()) return FailLine("not run, " + fault + ": " + Utf8(directory), error);
 
-  std::wstring environment = CommandEnvironment(request.area);
+  std::wstring environment = CommandEnvironment(request.area, directory);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

@@ -2,8 +2,8 @@
 // so that the board may go on reading, writing and deleting them.
 #include <windows.h>
 
+#include "host/common/read_only_file.h"
 #include "host/win32/error.h"
-#include "host/win32/read_only_file.h"
 #include "host/win32/wide_text.h"
 
 namespace kestrano {

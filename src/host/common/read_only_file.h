@@ -1,7 +1,7 @@
 // Read-only files and directories at host paths, for the host's HostFiles
-// (host_files.cc).
-#ifndef KESTRANO_HOST_POSIX_READ_ONLY_FILE_H_
-#define KESTRANO_HOST_POSIX_READ_ONLY_FILE_H_
+// (host_files.cc).  Each system has its own read_only_file.cc.
+#ifndef KESTRANO_HOST_COMMON_READ_ONLY_FILE_H_
+#define KESTRANO_HOST_COMMON_READ_ONLY_FILE_H_
 
 #include <memory>
 #include <string>
@@ -20,4 +20,4 @@ bool IsDirectoryPath(const std::string& host_path);
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_HOST_POSIX_READ_ONLY_FILE_H_
+#endif  // KESTRANO_HOST_COMMON_READ_ONLY_FILE_H_
