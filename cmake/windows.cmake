@@ -8,6 +8,7 @@ target_link_libraries(kestrano PRIVATE kestrano_core)
 target_compile_definitions(kestrano PRIVATE KESTRANO_VERSION="${PROJECT_VERSION}")
 install(TARGETS kestrano RUNTIME DESTINATION .)
 
+include(${CMAKE_SOURCE_DIR}/tools/kestrano_tool.cmake)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-areas ${CMAKE_BINARY_DIR}/tools/kestrano-areas)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/make-farea ${CMAKE_BINARY_DIR}/tools/make-farea)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/kestrano-list ${CMAKE_BINARY_DIR}/tools/kestrano-list)

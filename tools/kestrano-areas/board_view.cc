@@ -525,6 +525,7 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   view.comspec = platform.GetEnv("COMSPEC");
   view.drive_map = platform.GetEnv("KESTRANO_DRIVES");
   view.database_path = AreaDatabasePath(view.configuration.board_root);
+  view.database_host_path = platform.HostPath(view.database_path);
 
   std::optional<AreaDatabase> database;
   try {
@@ -533,15 +534,14 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   } catch (const Failure& failure) {
     // The reason names the host path tried, when there was one.
     std::string reason = failure.what();
-    std::optional<std::string> host = platform.HostPath(view.database_path);
+    const std::optional<std::string>& host = view.database_host_path;
     if (host && reason.find(*host) == std::string::npos)
       reason += " (on this machine " + *host + ")";
     throw BoardError(reason +
                          "; check line 1 of KESTRANO.CFG and KESTRANO_DRIVES",
                      kNoFareaDatMessage);
   }
-  view.database_host_path = platform.HostPath(view.database_path);
-  view.drives_in_force = DriveMapText(drives, platform.GetEnv("KESTRANO_DRIVES"));
+  view.drives_in_force = DriveMapText(drives, view.drive_map);
   {
     std::string error;
     std::unique_ptr<ReadOnlyFile> file =
@@ -567,23 +567,17 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
   }
 
   // What the whole board shares, in the order the run meets it.
-  if (view.drive_map) view.board_flags = CheckDriveMap(*view.drive_map);
-  std::vector<AreaFlag> line_ends = CheckLineEnds(view.configuration);
-  view.board_flags.insert(view.board_flags.end(), line_ends.begin(), line_ends.end());
+  auto add = [&view](const std::vector<AreaFlag>& flags) {
+    view.board_flags.insert(view.board_flags.end(), flags.begin(), flags.end());
+  };
+  if (view.drive_map) add(CheckDriveMap(*view.drive_map));
+  add(CheckLineEnds(view.configuration));
   if (std::optional<std::string> hint = RangeSlipHint(words))
     view.board_flags.push_back({"range-in-one-word", *hint, true});
-  std::vector<AreaFlag> purge = CheckPurgeLine(view.configuration);
-  view.board_flags.insert(view.board_flags.end(), purge.begin(), purge.end());
-  if (view.comspec) {
-    std::vector<AreaFlag> comspec = CheckComspec(*view.comspec);
-    view.board_flags.insert(view.board_flags.end(), comspec.begin(), comspec.end());
-  } else {
-    std::vector<AreaFlag> commands =
-        CheckCommands(view.configuration, platform.GetEnv("PATH"));
-    view.board_flags.insert(view.board_flags.end(), commands.begin(), commands.end());
-  }
-  std::vector<AreaFlag> length = CheckDatabaseLength(view.database_bytes);
-  view.board_flags.insert(view.board_flags.end(), length.begin(), length.end());
+  add(CheckPurgeLine(view.configuration));
+  add(view.comspec ? CheckComspec(*view.comspec)
+                   : CheckCommands(view.configuration, platform.GetEnv("PATH")));
+  add(CheckDatabaseLength(view.database_bytes));
   // The finish step goes back to the board root, which with a drive map
   // must lie in a drive once its links are resolved.
   if (drives.Confined()) {

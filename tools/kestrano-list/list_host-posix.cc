@@ -288,47 +288,52 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::string& b
   return std::nullopt;
 }
 
-HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::string>& like,
-                           std::string& name) {
-  for (int attempt = 0;; ++attempt) {
+// Makes a file of the program's own with `make` (0, or the errno it failed
+// with) under the first free one of its names from number `first` on,
+// watched from before it exists; `name` is set to that name.
+template <typename Make>
+HostOutcome MakeOwnFile(int first, std::string& name, Make make) {
+  for (int attempt = first;; ++attempt) {
     name = OwnName(attempt);
     if (!Watch(name)) return HostFailure{HostFailure::kOther, "too many files of its own"};
-    // As a shell's > makes a file; the old list's permissions when there
-    // is one.
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      int error = errno;
-      Forget(name);
-      if (error == EEXIST && attempt < 100) continue;
-      return FailureOf(error);
-    }
-    struct stat status;
-    if (like && stat(like->c_str(), &status) == 0) fchmod(fd, status.st_mode & 07777);
-    bool written = WriteAll(fd, bytes);
-    int error = errno;
-    if (close(fd) != 0 && written) {
-      written = false;
-      error = errno;
-    }
-    if (!written) {
-      unlink(name.c_str());
-      Forget(name);
-      return FailureOf(error);
-    }
-    return std::nullopt;
-  }
-}
-
-HostOutcome LinkTemporary(const std::string& existing, std::string& name) {
-  for (int attempt = 10;; ++attempt) {
-    name = OwnName(attempt);
-    if (!Watch(name)) return HostFailure{HostFailure::kOther, "too many files of its own"};
-    if (link(existing.c_str(), name.c_str()) == 0) return std::nullopt;
-    int error = errno;
+    int error = make(name);
+    if (error == 0) return std::nullopt;
     Forget(name);
     if (error == EEXIST && attempt < 100) continue;
     return FailureOf(error);
   }
+}
+
+HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::string>& like,
+                           std::string& name) {
+  // As a shell's > makes a file; the old list's permissions when there is
+  // one.
+  int fd = -1;
+  if (HostOutcome failure = MakeOwnFile(0, name, [&fd](const std::string& own) {
+        fd = open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd < 0 ? errno : 0;
+      }))
+    return failure;
+  struct stat status;
+  if (like && stat(like->c_str(), &status) == 0) fchmod(fd, status.st_mode & 07777);
+  bool written = WriteAll(fd, bytes);
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    unlink(name.c_str());
+    Forget(name);
+    return FailureOf(error);
+  }
+  return std::nullopt;
+}
+
+HostOutcome LinkTemporary(const std::string& existing, std::string& name) {
+  return MakeOwnFile(10, name, [&existing](const std::string& own) {
+    return link(existing.c_str(), own.c_str()) == 0 ? 0 : errno;
+  });
 }
 
 HostOutcome RenameToTemporary(const std::string& from, std::string& name) {

@@ -203,52 +203,58 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::string& b
   return std::nullopt;
 }
 
-HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::string>&,
-                           std::string& name) {
-  for (int attempt = 0;; ++attempt) {
+// Makes a file of the program's own with `make` (ERROR_SUCCESS, or the
+// error it failed with) under the first free one of its names from number
+// `first` on, watched from before it exists; `name` is set to that name.
+template <typename Make>
+HostOutcome MakeOwnFile(int first, std::string& name, Make make) {
+  for (int attempt = first;; ++attempt) {
     name = OwnName(attempt);
     Watch(name);
-    HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      DWORD error = GetLastError();
-      Forget(name);
-      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
-        continue;
-      return FailureOf(error);
-    }
-    DWORD error = ERROR_SUCCESS;
-    while (!bytes.empty()) {
-      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      DWORD done = 0;
-      if (!WriteFile(file, bytes.data(), chunk, &done, nullptr)) {
-        error = GetLastError();
-        break;
-      }
-      bytes.remove_prefix(done);
-    }
-    if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
-    if (error != ERROR_SUCCESS) {
-      DeleteFileW(WidePath(name).c_str());
-      Forget(name);
-      return FailureOf(error);
-    }
-    return std::nullopt;
+    DWORD error = make(name);
+    if (error == ERROR_SUCCESS) return std::nullopt;
+    Forget(name);
+    if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
+      continue;
+    return FailureOf(error);
   }
 }
 
-HostOutcome LinkTemporary(const std::string& existing, std::string& name) {
-  for (int attempt = 10;; ++attempt) {
-    name = OwnName(attempt);
-    Watch(name);
-    if (CreateHardLinkW(WidePath(name).c_str(), WidePath(existing).c_str(), nullptr))
-      return std::nullopt;
-    DWORD error = GetLastError();
+HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::string>&,
+                           std::string& name) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (HostOutcome failure = MakeOwnFile(0, name, [&file](const std::string& own) {
+        file = CreateFileW(WidePath(own).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file == INVALID_HANDLE_VALUE ? GetLastError() : static_cast<DWORD>(ERROR_SUCCESS);
+      }))
+    return failure;
+  DWORD error = ERROR_SUCCESS;
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD done = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &done, nullptr)) {
+      error = GetLastError();
+      break;
+    }
+    bytes.remove_prefix(done);
+  }
+  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
+  if (error != ERROR_SUCCESS) {
+    DeleteFileW(WidePath(name).c_str());
     Forget(name);
-    if (error == ERROR_ALREADY_EXISTS && attempt < 100) continue;
     return FailureOf(error);
   }
+  return std::nullopt;
+}
+
+HostOutcome LinkTemporary(const std::string& existing, std::string& name) {
+  return MakeOwnFile(10, name, [&existing](const std::string& own) {
+    return CreateHardLinkW(WidePath(own).c_str(), WidePath(existing).c_str(), nullptr)
+               ? static_cast<DWORD>(ERROR_SUCCESS)
+               : GetLastError();
+  });
 }
 
 HostOutcome RenameToTemporary(const std::string& from, std::string& name) {
