@@ -53,38 +53,18 @@ set(KESTRANO_HOST_COMMON_SOURCES
   src/host/common/sh_command.cc
   src/host/common/terminal_restore_sequence.cc)
 
-set(KESTRANO_POSIX_SOURCES
-  src/host/posix/command_outcome.cc
-  src/host/posix/command_signals.cc
-  src/host/posix/cursor_question.cc
-  src/host/posix/drive_map.cc
-  src/host/posix/gathered_output.cc
-  src/host/posix/host_files.cc
-  src/host/posix/input_mode.cc
-  src/host/posix/keyboard.cc
-  src/host/posix/platform.cc
-  src/host/posix/process.cc
-  src/host/posix/read_only_file.cc
-  src/host/posix/terminal.cc
-  src/host/posix/terminal_group.cc
-  src/host/posix/terminal_watch.cc
-  src/host/posix/write_all.cc)
-# The Windows side, file for file beside the POSIX one where it can.
-set(KESTRANO_WIN32_SOURCES
-  src/host/win32/cell_screen.cc
-  src/host/win32/command_outcome.cc
-  src/host/win32/command_signals.cc
-  src/host/win32/drive_map.cc
-  src/host/win32/host_files.cc
-  src/host/win32/keyboard.cc
-  src/host/win32/platform.cc
-  src/host/win32/process.cc
-  src/host/win32/read_only_file.cc)
+# The host: one concern under one file name on both systems, then what one
+# system alone needs (each such file says why in its first line).
+set(KESTRANO_SYSTEM_SOURCES command_outcome command_signals drive_map
+  host_files keyboard platform process read_only_file)
 if(WIN32)
-  set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_WIN32_SOURCES})
+  list(APPEND KESTRANO_SYSTEM_SOURCES cell_screen)
 else()
-  set(KESTRANO_SYSTEM_SOURCES ${KESTRANO_POSIX_SOURCES})
+  list(APPEND KESTRANO_SYSTEM_SOURCES cursor_question gathered_output
+    input_mode terminal terminal_group terminal_watch write_all)
 endif()
+list(TRANSFORM KESTRANO_SYSTEM_SOURCES PREPEND src/host/${KESTRANO_HOST}/)
+list(TRANSFORM KESTRANO_SYSTEM_SOURCES APPEND .cc)
 
 set(KESTRANO_CONSOLE_SOURCES
   src/console/cell_console.cc
@@ -154,10 +134,9 @@ kestrano_layer_includes(host_common base platform dos host/common)
 kestrano_layer_includes(host base platform dos host/common host/${KESTRANO_HOST})
 kestrano_layer_includes(console base platform console)
 kestrano_layer_includes(run base platform dos console run)
-# Every layer, this system's host with its own headers too: for the unit
-# tests of each layer and for the fuzz targets, which build them all again.
-kestrano_layer_includes(all base platform dos host/common host/${KESTRANO_HOST}
-  console run)
+# Every layer but a host's own headers: for the tests and the fuzz targets.
+# (The tests of a host's inner parts see that host too: layers/host.)
+kestrano_layer_includes(tests base platform dos host/common console run)
 
 add_library(kestrano_base STATIC ${KESTRANO_BASE_SOURCES})
 target_include_directories(kestrano_base PUBLIC ${CMAKE_BINARY_DIR}/layers/base)
@@ -173,11 +152,6 @@ target_link_libraries(kestrano_dos PUBLIC kestrano_platform)
 add_library(kestrano_host_common STATIC ${KESTRANO_HOST_COMMON_SOURCES})
 target_include_directories(kestrano_host_common PRIVATE ${CMAKE_BINARY_DIR}/layers/host_common)
 target_link_libraries(kestrano_host_common PUBLIC kestrano_dos)
-
-# A system without its host yet builds the layers below it alone.
-if(NOT KESTRANO_SYSTEM_SOURCES)
-  return()
-endif()
 
 add_library(kestrano_host STATIC ${KESTRANO_SYSTEM_SOURCES})
 target_include_directories(kestrano_host PRIVATE ${CMAKE_BINARY_DIR}/layers/host)

@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 #include "host/common/cmd_command.h"
-#include "host/win32/wide_text.h"
+#include "host/common/wide_text.h"
 #include "platform/host_files.h"
 
 namespace kestrano {

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cwctype>
 
-#include "host/win32/environment.h"
-#include "host/win32/wide_text.h"
+#include "host/common/wide_text.h"
 
 namespace kestrano {
 namespace {
@@ -140,9 +140,11 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 std::optional<std::string> EnvironmentValue(const char* name) {
-  std::optional<std::wstring> value = kestrano::EnvironmentValue(Wide(name).c_str());
-  if (!value) return std::nullopt;
-  return Narrow(*value);
+  // The C runtime's copy of the environment it started with, found by
+  // name case-blind as Windows finds it.
+  const wchar_t* value = _wgetenv(Wide(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return Narrow(value);
 }
 
 std::string ShownWorkingDirectory() {

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "dos/drive_map.h"
+#include "host/common/wide_text.h"
 #include "host/win32/environment.h"
-#include "host/win32/wide_text.h"
 
 namespace kestrano {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/win32/wide_text.h"
+#include "host/common/wide_text.h"
 
 namespace kestrano {
 

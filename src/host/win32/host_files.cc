@@ -1,10 +1,10 @@
 // The host's file system through Win32's wide-character calls.  Host paths
-// are UTF-8 with '/' between names (host/win32/wide_text.h).
+// are UTF-8 with '/' between names (host/common/wide_text.h).
 #include <windows.h>
 
 #include "host/common/read_only_file.h"
+#include "host/common/wide_text.h"
 #include "host/win32/error.h"
-#include "host/win32/wide_text.h"
 #include "platform/host_files.h"
 
 namespace kestrano {

@@ -8,9 +8,9 @@
 #include "base/printable_text.h"
 #include "dos/command_tail.h"
 #include "dos/drive_map.h"
+#include "host/common/wide_text.h"
 #include "host/win32/environment.h"
 #include "host/win32/host_platform.h"
-#include "host/win32/wide_text.h"
 
 namespace kestrano {
 namespace {

@@ -15,11 +15,11 @@
 #include "dos/line_failure.h"
 #include "host/common/area_entries.h"
 #include "host/common/cmd_command.h"
+#include "host/common/wide_text.h"
 #include "host/win32/command_directory.h"
 #include "host/win32/environment.h"
 #include "host/win32/error.h"
 #include "host/win32/host_platform.h"
-#include "host/win32/wide_text.h"
 
 namespace kestrano {
 namespace {

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "host/common/read_only_file.h"
+#include "host/common/wide_text.h"
 #include "host/win32/error.h"
-#include "host/win32/wide_text.h"
 
 namespace kestrano {
 namespace {

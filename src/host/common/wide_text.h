@@ -1,10 +1,12 @@
-// Windows only: Win32 takes UTF-16; POSIX calls take the bytes as they are.
-// Text at the edge to Win32.  The board's text is code page 437 bytes;
-// host paths and system messages are UTF-8 inside the program (host_text.h),
-// with the board's names joined in as they are; Win32's text is UTF-16.
-// Host paths get the separators and the drive roots Win32 reads them by.
-#ifndef KESTRANO_HOST_WIN32_WIDE_TEXT_H_
-#define KESTRANO_HOST_WIN32_WIDE_TEXT_H_
+// Text at the edge to Win32, for the Windows host and the Windows builds of
+// the tools (POSIX calls take the bytes as they are).  The board's text is
+// code page 437 bytes; host paths and system messages are UTF-8 inside the
+// program (host_text.h), with the board's names joined in as they are;
+// Win32's text is UTF-16.  Host paths get the separators and the drive
+// roots Win32 reads them by.  No system header: wide strings over
+// host_text.h.
+#ifndef KESTRANO_HOST_COMMON_WIDE_TEXT_H_
+#define KESTRANO_HOST_COMMON_WIDE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -55,4 +57,4 @@ inline std::string HostPathOf(std::wstring_view path) {
 
 }  // namespace kestrano
 
-#endif  // KESTRANO_HOST_WIN32_WIDE_TEXT_H_
+#endif  // KESTRANO_HOST_COMMON_WIDE_TEXT_H_
