@@ -1,7 +1,7 @@
+// POSIX only: the console is a terminal written with control sequences; on
+// Windows it is a screen of cells (win32/cell_screen.cc).
 // The console device: standard output, the controlling terminal, and the
-// cursor position report.  POSIX only: the console is a terminal written
-// with control sequences; on Windows it is a screen of cells
-// (win32/cell_screen.cc).
+// cursor position report.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
