@@ -20,7 +20,7 @@
 #include "run/command_line.h"
 #include "run/numeric_value.h"
 #include "run/text.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -228,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The range, with a database of some length.
   uint64_t hash = InputHash(data, size);
-  FakePlatform platform;
-  FakeFile& file = platform.files[AreaDatabasePath("C:\\BBS")];
+  MemoryPlatform platform;
+  FakeFile& file = platform.File(AreaDatabasePath("C:\\BBS"));
   file.length = kLengths[hash % (sizeof kLengths / sizeof kLengths[0])];
   file.length_fails = (hash >> 8) % 16 == 0;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");

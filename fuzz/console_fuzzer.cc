@@ -25,7 +25,7 @@
 #include "console/console.h"
 #include "console/item_console.h"
 #include "fuzz/fuzz_support.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -113,7 +113,7 @@ void CheckRedirected(const std::string& out, const std::string& items) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrano;
   FuzzInput input(data, size);
-  FakePlatform platform;
+  MemoryPlatform platform;
   uint8_t flags = input.Byte();
   platform.output_is_terminal = flags & 1;
   platform.input_is_terminal = platform.output_is_terminal;

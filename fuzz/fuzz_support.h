@@ -1,8 +1,8 @@
-// What the fuzz targets share besides the in-memory platforms
+// What the fuzz targets share besides the in-memory platform
 // (tests/support/memory_platform.h, the program's DOS platform over files
-// in memory, and tests/support/fake_platform.h, which records the run): a
-// hash of the input, a temporary tree, the check that makes a finding, and
-// a reader of the input in pieces.
+// in memory, which records the run): a hash of the input, a temporary
+// tree, the check that makes a finding, and a reader of the input in
+// pieces.
 #ifndef KESTRANO_FUZZ_FUZZ_SUPPORT_H_
 #define KESTRANO_FUZZ_FUZZ_SUPPORT_H_
 

@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 #include "run/area_database.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -40,17 +40,17 @@ TEST(AreaDatabaseTest, PathIsJoinedAsItStands) {
       {" c:\\bbs ", " c:\\bbs \\MWORK\\FAREA.DAT"},
   };
   for (const Case& c : cases) {
-    FakePlatform platform;
-    platform.files[c.path] = "";
+    MemoryPlatform platform;
+    platform.File(c.path) = "";
     EXPECT_NO_THROW(AreaDatabase::Open(platform, c.board_root)) << c.path;
     EXPECT_EQ(platform.opened, (std::vector<std::string>{c.path}));
   }
 }
 
 TEST(AreaDatabaseTest, MissingFileFails) {
-  FakePlatform platform;
-  platform.files["C:\\BBS\\MWORK\\FAREA.DAT "] = "";
-  platform.files["C:\\BBS\\FAREA.DAT"] = "";
+  MemoryPlatform platform;
+  platform.File("C:\\BBS\\MWORK\\FAREA.DAT ") = "";
+  platform.File("C:\\BBS\\FAREA.DAT") = "";
   EXPECT_THROW(AreaDatabase::Open(platform, "C:\\BBS"), Failure);
   // A board root so long that the path exceeds a text.
   EXPECT_THROW(AreaDatabase::Open(platform, std::string(32760, 'C')), Failure);
@@ -73,17 +73,17 @@ TEST(AreaDatabaseTest, RecordCountIsWholeRecordsUpTo32767) {
       {70000 * 512, 32767},
   };
   for (const Case& c : cases) {
-    FakePlatform platform;
-    platform.files[kPath] = std::string(c.length, 'x');
+    MemoryPlatform platform;
+    platform.File(kPath) = std::string(c.length, 'x');
     AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
     EXPECT_EQ(database.RecordCount(), c.count) << c.length;
   }
 }
 
 TEST(AreaDatabaseTest, RecordCountFailsWhenTheLengthIsUnknown) {
-  FakePlatform platform;
-  platform.files[kPath] = std::string(2048, 'x');
-  platform.files[kPath].MakeUnreadable();
+  MemoryPlatform platform;
+  platform.File(kPath) = std::string(2048, 'x');
+  platform.File(kPath).MakeUnreadable();
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   EXPECT_THROW(database.RecordCount(), Failure);
 }
@@ -102,8 +102,8 @@ TEST(AreaDatabaseTest, RecordReads) {
       {3, std::string(512, '\0')},
       {32767, std::string(512, '\0')},
   };
-  FakePlatform platform;
-  platform.files[kPath] = file;
+  MemoryPlatform platform;
+  platform.File(kPath) = file;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   for (const Case& c : cases) {
     AreaRecord record;
@@ -118,8 +118,8 @@ TEST(AreaDatabaseTest, RecordReads) {
 }
 
 TEST(AreaDatabaseTest, EmptyDatabaseReadsZeros) {
-  FakePlatform platform;
-  platform.files[kPath] = "";
+  MemoryPlatform platform;
+  platform.File(kPath) = "";
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   AreaRecord record;
   record.fill(0xAA);
@@ -131,8 +131,8 @@ TEST(AreaDatabaseTest, EmptyDatabaseReadsZeros) {
 
 TEST(AreaDatabaseTest, LastRecordOfALargeDatabase) {
   const std::string file = Pattern(32768 * 512 + 100);
-  FakePlatform platform;
-  platform.files[kPath] = file;
+  MemoryPlatform platform;
+  platform.File(kPath) = file;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   EXPECT_EQ(database.RecordCount(), 32767);
   AreaRecord record;
@@ -141,8 +141,8 @@ TEST(AreaDatabaseTest, LastRecordOfALargeDatabase) {
 }
 
 TEST(AreaDatabaseTest, RecordZeroOrBelowFails) {
-  FakePlatform platform;
-  platform.files[kPath] = Pattern(4096);
+  MemoryPlatform platform;
+  platform.File(kPath) = Pattern(4096);
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   for (int n : {0, -1, -2, -32768}) {
     AreaRecord record{};
@@ -152,9 +152,9 @@ TEST(AreaDatabaseTest, RecordZeroOrBelowFails) {
 }
 
 TEST(AreaDatabaseTest, ReadErrorFails) {
-  FakePlatform platform;
-  platform.files[kPath] = Pattern(4096);
-  platform.files[kPath].fail_reads_from = 1024;
+  MemoryPlatform platform;
+  platform.File(kPath) = Pattern(4096);
+  platform.File(kPath).fail_reads_from = 1024;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   AreaRecord record;
   EXPECT_NO_THROW(database.ReadRecord(2, record));
@@ -178,20 +178,20 @@ class TrickleFile : public ReadOnlyFile {
   std::string contents_;
 };
 
-class TricklePlatform : public FakePlatform {
+class TricklePlatform : public MemoryPlatform {
  public:
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& dos_path,
                                                std::string* error) override {
-    auto file = FakePlatform::OpenForReading(dos_path, error);
+    auto file = MemoryPlatform::OpenForReading(dos_path, error);
     if (!file) return nullptr;
-    return std::make_unique<TrickleFile>(files[dos_path].bytes);
+    return std::make_unique<TrickleFile>(File(dos_path).bytes);
   }
 };
 
 TEST(AreaDatabaseTest, ShortReadsAreCompleted) {
   const std::string file = Pattern(1300);
   TricklePlatform platform;
-  platform.files[kPath] = file;
+  platform.File(kPath) = file;
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   AreaRecord record;
   database.ReadRecord(2, record);

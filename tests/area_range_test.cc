@@ -7,7 +7,7 @@
 #include "base/failure.h"
 #include "run/area_database.h"
 #include "run/area_range.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -29,9 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Range& range) {
 std::optional<Range> RangeOf(const std::string& word1, const std::string& word2,
                              size_t length = 2560,
                              bool length_unknown = false) {
-  FakePlatform platform;
-  platform.files[kPath] = std::string(length, 'x');
-  if (length_unknown) platform.files[kPath].MakeUnreadable();
+  MemoryPlatform platform;
+  platform.File(kPath) = std::string(length, 'x');
+  if (length_unknown) platform.File(kPath).MakeUnreadable();
   AreaDatabase database = AreaDatabase::Open(platform, "C:\\BBS");
   ArgWords words;
   words[0] = word1;
@@ -61,13 +61,6 @@ TEST(AreaRangeTest, Ranges) {
       {"-3", "4", Range{-3, 4}},
       {"5", "ABC", Range{5, 0}},  // word 2 is not empty: its value counts
       {"5", "ALL", Range{5, 0}},  // ALL only counts as word 1
-      {"ALL", "", Range{1, 5}},
-      {"all", "", Range{1, 5}},
-      {"All", "", Range{1, 5}},
-      {"aLl", "", Range{1, 5}},
-      {"ALL", "7", Range{1, 5}},  // overruled
-      {"ALL", "ABC", Range{1, 5}},
-      {"ALL", "-40", Range{1, 5}},
       {"ALLX", "", Range{0, 0}},
       {"AL", "", Range{0, 0}},
       {"ALL%", "", Range{0, 0}},
@@ -89,6 +82,11 @@ TEST(AreaRangeTest, Ranges) {
   for (const Case& c : cases)
     EXPECT_EQ(RangeOf(c.word1, c.word2), c.range)
         << "\"" << c.word1 << "\" \"" << c.word2 << "\"";
+  // ALL, in any case, is every area, whatever area number word 2 makes,
+  // and with no word 2.
+  for (const char* all : {"ALL", "all", "All", "aLl"})
+    for (const char* word2 : {"", "7", "ABC", "-40"})
+      EXPECT_EQ(RangeOf(all, word2), (Range{1, 5})) << all << " " << word2;
 }
 
 TEST(AreaRangeTest, AllTakesTheRecordCount) {

@@ -3,10 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/failure.h"
 #include "run/configuration.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // The settings read from a KESTRANO.CFG holding `contents`, or nullopt
 // when the read fails.
 std::optional<Configuration> Read(const std::string& contents) {
-  FakePlatform platform;
-  platform.files["KESTRANO.CFG"] = contents;
+  MemoryPlatform platform;
+  platform.File("KESTRANO.CFG") = contents;
   try {
     return ReadConfiguration(platform);
   } catch (const Failure&) {
@@ -81,27 +82,32 @@ TEST(ConfigurationTest, LongLines) {
 }
 
 TEST(ConfigurationTest, OpensTheBareNameOnly) {
-  FakePlatform platform;
-  platform.files["C:\\KESTRANO\\KESTRANO.CFG"] = "R\r\nY\r\nA\r\nB\r\n";
-  platform.files["kestrano.cfg"] = "R\r\nY\r\nA\r\nB\r\n";
+  // The run starts in C:\BBS, which holds none; the drive's root and the
+  // program's own directory do.
+  MemoryHostFiles host;
+  host.AddDirectory("/c/BBS");
+  host.cwd = "/c/BBS";
+  MemoryPlatform platform(std::move(host), "C=/c");
+  platform.File("C:\\KESTRANO\\KESTRANO.CFG") = "R\r\nY\r\nA\r\nB\r\n";
+  platform.File("C:\\KESTRANO.CFG") = "R\r\nY\r\nA\r\nB\r\n";
   EXPECT_THROW(ReadConfiguration(platform), Failure);
   EXPECT_EQ(platform.opened, (std::vector<std::string>{"KESTRANO.CFG"}));
 }
 
 TEST(ConfigurationTest, ReadErrorFails) {
-  FakePlatform platform;
-  platform.files["KESTRANO.CFG"] = "R\r\nY\r\nA\r\nB\r\n";
-  platform.files["KESTRANO.CFG"].MakeUnreadable();
+  MemoryPlatform platform;
+  platform.File("KESTRANO.CFG") = "R\r\nY\r\nA\r\nB\r\n";
+  platform.File("KESTRANO.CFG").MakeUnreadable();
   EXPECT_THROW(ReadConfiguration(platform), Failure);
 }
 
 // The four lines lie in the first chunk the reader takes; a read error
 // further on cannot touch them.
 TEST(ConfigurationTest, ReadsNoFurtherThanItNeeds) {
-  FakePlatform platform;
-  platform.files["KESTRANO.CFG"] =
+  MemoryPlatform platform;
+  platform.File("KESTRANO.CFG") =
       "R\r\nY\r\nA\r\nB\r\n" + std::string(20000, 'z');
-  platform.files["KESTRANO.CFG"].fail_reads_from = 4096;
+  platform.File("KESTRANO.CFG").fail_reads_from = 4096;
   Configuration read = ReadConfiguration(platform);
   EXPECT_EQ(read.second_command, "B");
 }

@@ -7,19 +7,12 @@
 
 #include "console/console.h"
 #include "run/banner.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 #include "support/temp_board.h"
 #include "support/usage_text.h"
 
 namespace kestrano {
 namespace {
-
-// A platform whose controlling terminal tells its width.
-class SizedPlatform : public FakePlatform {
- public:
-  std::optional<ScreenSize> size;
-  std::optional<ScreenSize> TerminalSize() override { return size; }
-};
 
 class ConsoleRedirectedTest : public ::testing::Test {
  protected:
@@ -27,7 +20,7 @@ class ConsoleRedirectedTest : public ::testing::Test {
     if (!console_) console_ = MakeConsole(platform_);
     return *console_;
   }
-  SizedPlatform platform_;
+  MemoryPlatform platform_;
   std::unique_ptr<Console> console_;
 };
 
@@ -46,7 +39,7 @@ TEST_F(ConsoleRedirectedTest, ItemRuleLineEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform platform;
+    MemoryPlatform platform;
     std::unique_ptr<Console> console = MakeConsole(platform);
     console->PrintText(x69);
     console->PrintText(c.item);
@@ -93,7 +86,7 @@ TEST_F(ConsoleRedirectedTest, ColumnCountRestartsAndTabsCountToTheirStop) {
 
 TEST_F(ConsoleRedirectedTest, LineWidthIsTheControllingTerminals) {
   platform_.has_terminal = true;
-  platform_.size = ScreenSize{24, 40};
+  platform_.screen_size = ScreenSize{24, 40};
   console().PrintText(std::string(30, 'a'));
   console().PrintText(std::string(11, 'b'));
   EXPECT_EQ(platform_.output,
@@ -126,7 +119,7 @@ TEST_F(ConsoleRedirectedTest, NoColourNorAnySequenceWhenTheUserSaysSo) {
   SetColour(console(), 9);
   EXPECT_EQ(platform_.terminal, "\x1b[H\x1b[2J");
 
-  FakePlatform dumb;
+  MemoryPlatform dumb;
   dumb.has_terminal = true;
   dumb.environment["TERM"] = "dumb";
   std::unique_ptr<Console> console = MakeConsole(dumb);

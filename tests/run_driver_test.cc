@@ -9,7 +9,7 @@
 #include "run/run_driver.h"
 #include "run/stage_marker.h"
 #include "support/board.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 #include "support/recording_console.h"
 
 namespace kestrano {
@@ -34,13 +34,17 @@ Lines AreaCommands(const std::string& drive, const std::string& dir,
 class RunDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.files["KESTRANO.CFG"] = kConfig;
-    platform.files[kDatabase] = MakeDatabase({
+    // COMSPEC names the interpreter: DEL is handed over too.
+    platform.interpreter_named = true;
+    platform.File("KESTRANO.CFG") = kConfig;
+    platform.File(kDatabase) = MakeDatabase({
         {"Area One", "D:\\ONE", "ONE.LST"},
         {"Area Two", "G:\\TWO", "TWO.LST"},
         {"Area Three", "E:\\THREE", "THREE.LST"},
         {"Area Four", "D:\\FOUR", "FOUR.LST"},
     });
+    for (const char* area : {"D:\\ONE", "G:\\TWO", "E:\\THREE", "D:\\FOUR"})
+      platform.AddDirectory(area);
   }
 
   int Run(const std::string& tail) {
@@ -72,7 +76,8 @@ class RunDriverTest : public ::testing::Test {
            " \n" + name + "\n";
   }
 
-  FakePlatform platform;
+  // The run starts in C:\, where KESTRANO.CFG is.
+  MemoryPlatform platform{"C=/c;D=/d;E=/e;G=/g"};
   RecordingConsole console;
   std::string stage;
   const Lines finish = {"C:", "CD C:\\BBS"};
@@ -127,6 +132,16 @@ TEST_F(RunDriverTest, ReportColours) {
   EXPECT_NE(at, console.events.end());
 }
 
+// The run over a table of cases, each named by its title.
+template <typename Case>
+class RunDriverCaseTest : public RunDriverTest,
+                          public ::testing::WithParamInterface<Case> {
+ public:
+  static std::string Title(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.title;
+  }
+};
+
 // The stages before the loop: message, continuation, what ran.
 struct EarlyFailureCase {
   const char* title;
@@ -141,17 +156,15 @@ struct EarlyFailureCase {
 
 void PrintTo(const EarlyFailureCase& c, std::ostream* os) { *os << c.title; }
 
-class EarlyFailureTest
-    : public RunDriverTest,
-      public ::testing::WithParamInterface<EarlyFailureCase> {};
+using EarlyFailureTest = RunDriverCaseTest<EarlyFailureCase>;
 
 TEST_P(EarlyFailureTest, MessageAndContinuation) {
   const EarlyFailureCase& c = GetParam();
   if (c.config == nullptr)
-    platform.files.erase("KESTRANO.CFG");
+    platform.RemoveFile("KESTRANO.CFG");
   else
-    platform.files["KESTRANO.CFG"] = c.config;
-  if (!c.database) platform.files.erase(kDatabase);
+    platform.File("KESTRANO.CFG") = c.config;
+  if (!c.database) platform.RemoveFile(kDatabase);
 
   EXPECT_EQ(Run(c.tail), c.status);
   EXPECT_EQ(AfterBanner(), c.shown);
@@ -180,24 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, EarlyFailureTest,
     ::testing::Values(
         EarlyFailureCase{"NoConfigFile", "1", nullptr, true, kNoConfig, false, 2,
-                         "cannot open KESTRANO.CFG in the current directory: "
-                         "not found"},
+                         "cannot open KESTRANO.CFG in the current directory, "
+                         "/c: No such file or directory"},
         EarlyFailureCase{"EmptyConfig", "1", "", true, kNoConfig, false, 2,
-                         "KESTRANO.CFG holds no line" + kConfigNeedsFour},
+                         "KESTRANO.CFG in /c holds no line" + kConfigNeedsFour},
         EarlyFailureCase{"ThreeLineConfig", "1", "C:\\BBS\r\nY\r\nA\r\n", true,
                          kNoConfig, false, 2,
-                         "KESTRANO.CFG ends after line 3" + kConfigNeedsFour},
+                         "KESTRANO.CFG in /c ends after line 3" + kConfigNeedsFour},
         EarlyFailureCase{"UnixLineEnds", "1", "C:\\BBS\nY\nA\nB\n", true,
                          kNoConfig, false, 2,
-                         "KESTRANO.CFG has Unix line ends (LF); its lines must "
-                         "end in CR LF, as on DOS"},
+                         "KESTRANO.CFG in /c has Unix line ends (LF); its lines "
+                         "must end in CR LF, as on DOS"},
         EarlyFailureCase{"UnixLineEndsAfterLineTwo", "1",
                          "C:\\BBS\r\nY\r\nA\nB\n", true, kNoConfig, false, 2,
-                         "KESTRANO.CFG has Unix line ends (LF); its lines must "
-                         "end in CR LF, as on DOS"},
+                         "KESTRANO.CFG in /c has Unix line ends (LF); its lines "
+                         "must end in CR LF, as on DOS"},
         EarlyFailureCase{"NoDatabase", "1", kConfig, false, kNoFarea, false, 2,
-                         "cannot open the area database "
-                         "C:\\BBS\\MWORK\\FAREA.DAT: not found"},
+                         "cannot open the area database C:\\BBS\\MWORK\\FAREA.DAT, "
+                         "host path /c/BBS/MWORK/FAREA.DAT: No such file or "
+                         "directory"},
         EarlyFailureCase{"NumberTooLarge", "40000", kConfig, true, kNoFarea,
                          false, 2,
                          "the command-line word 40000 is no area number: it "
@@ -223,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyFailureCase{"ReversedRange", "3 1", kConfig, true, "", true, 0},
         EarlyFailureCase{"SecondWordNotANumber", "2 ABC", kConfig, true, "",
                          true, 0}),
-    [](const auto& info) { return std::string(info.param.title); });
+    EarlyFailureTest::Title);
 
 TEST_F(RunDriverTest, NonNumericClosesTheDatabaseAtTheEndAndRunsNoArea) {
   EXPECT_EQ(Run("0 5"), 2);
@@ -246,16 +260,14 @@ struct PassFailureCase {
 
 void PrintTo(const PassFailureCase& c, std::ostream* os) { *os << c.title; }
 
-class PassFailureTest
-    : public RunDriverTest,
-      public ::testing::WithParamInterface<PassFailureCase> {};
+using PassFailureTest = RunDriverCaseTest<PassFailureCase>;
 
 TEST_P(PassFailureTest, ReportsAndGoesOnWithTheNextArea) {
   const PassFailureCase& c = GetParam();
   if (!c.failing_command.empty())
     platform.failing_commands.insert(c.failing_command);
   if (c.field_without_nul.size != 0)
-    FillFieldWithoutNul(platform.files[kDatabase].bytes, 2, c.field_without_nul);
+    FillFieldWithoutNul(platform.File(kDatabase).bytes, 2, c.field_without_nul);
   if (!c.console_fails_at.empty()) console.fail_at = c.console_fails_at;
 
   EXPECT_EQ(Run("1 3"), 1);
@@ -300,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "TWO.LST", true,
                         "FILES.BK$ kept: the second command: cannot be handed "
                         "over"}),
-    [](const auto& info) { return std::string(info.param.title); });
+    PassFailureTest::Title);
 
 // How area 2's commands end decides its purge, a line on standard error
 // and the exit status; the console and the next area are as always.
@@ -338,7 +350,7 @@ TEST_F(RunDriverTest, ACommandThatDoesNotSucceedKeepsTheBackup) {
     platform.commands.clear();
     platform.reports.clear();
     console.events.clear();
-    platform.files["KESTRANO.CFG"] =
+    platform.File("KESTRANO.CFG") =
         "C:\\BBS\r\n" + std::string(c.purge) + "\r\nMAKELIST\r\nSORTLIST\r\n";
     platform.outcomes = {{"MAKELIST TWO.LST", c.first},
                          {"SORTLIST TWO.LST", c.second}};
@@ -384,7 +396,7 @@ TEST_F(RunDriverTest, FailureWhileReportingGoesOnWithTheNextArea) {
 }
 
 TEST_F(RunDriverTest, FirstPassFailureBeforeTheListFileNamesNothing) {
-  FillFieldWithoutNul(platform.files[kDatabase].bytes, 1, kAreaPath);
+  FillFieldWithoutNul(platform.File(kDatabase).bytes, 1, kAreaPath);
   EXPECT_EQ(Run("1 2"), 1);
   EXPECT_EQ(AfterBanner(),
             "File Not Found - \n" + Report("TWO.LST", 2, "Area Two"));
@@ -403,7 +415,7 @@ TEST_F(RunDriverTest, RepeatedFailuresInLaterPassesAreEachReported) {
 }
 
 TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
-  platform.files[kDatabase].fail_reads_from = kAreaRecordSize;  // record 2 on
+  platform.File(kDatabase).fail_reads_from = kAreaRecordSize;  // record 2 on
   EXPECT_EQ(Run("1 3"), 1);
   EXPECT_EQ(platform.reports,
             (Lines{"area 2: cannot read record 2 of the area database",
@@ -416,7 +428,7 @@ TEST_F(RunDriverTest, RecordReadFailureInALaterPassGoesOn) {
 }
 
 TEST_F(RunDriverTest, FirstRecordReadFailureGoesToTheFinishStep) {
-  platform.files[kDatabase].MakeUnreadable();
+  platform.File(kDatabase).MakeUnreadable();
   EXPECT_EQ(Run("1 3"), 2);
   EXPECT_EQ(platform.reports,
             Lines{"area 1: cannot read record 1 of the area database"});
@@ -425,11 +437,12 @@ TEST_F(RunDriverTest, FirstRecordReadFailureGoesToTheFinishStep) {
 }
 
 TEST_F(RunDriverTest, CdRomAreaIsPassedOverSilently) {
-  platform.files[kDatabase] = MakeDatabase({
+  platform.File(kDatabase) = MakeDatabase({
       {"One", "D:\\ONE", "ONE.LST"},
       {"Disc", "F:\\DISC", "DISC.LST", 1},
       {"Not a disc", "D:\\NOT", "NOT.LST", 0x0101},
   });
+  platform.AddDirectory("D:\\NOT");
   EXPECT_EQ(Run("ALL"), 0);
   EXPECT_EQ(platform.commands,
             Join({AreaCommands("D:", "D:\\ONE", "ONE.LST"),
@@ -464,7 +477,7 @@ TEST_F(RunDriverTest, FinishStepFailureIsReportedOnceAndEndsTheRun) {
 }
 
 TEST_F(RunDriverTest, LoopEndsAfterArea32767) {
-  platform.files[kDatabase] = "";
+  platform.File(kDatabase) = "";
   EXPECT_EQ(Run("32767"), 1);
   // The record past the end reads as zeros: no directory, one message.
   EXPECT_EQ(AfterBanner(), "File Not Found - \n");
@@ -475,8 +488,8 @@ TEST_F(RunDriverTest, BoardRootWithoutDriveRunsNoDriveCommand) {
   for (const char* root : {"", "X", "/srv/bbs"}) {
     SCOPED_TRACE(root);
     std::string database = std::string(root) + "\\MWORK\\FAREA.DAT";
-    platform.files["KESTRANO.CFG"] = std::string(root) + "\r\nN\r\nA\r\nB\r\n";
-    platform.files[database] = "";
+    platform.File("KESTRANO.CFG") = std::string(root) + "\r\nN\r\nA\r\nB\r\n";
+    platform.File(database) = "";
     platform.commands.clear();
     EXPECT_EQ(Run("2 1"), 0);
     EXPECT_EQ(platform.commands, (Lines{"CD " + std::string(root)}));
@@ -488,6 +501,9 @@ TEST_F(RunDriverTest, FailureInsideTheHandlerIsAFatalStop) {
   console.fail_at = "colour 7";
   for (bool terminals : {false, true}) {
     SCOPED_TRACE(terminals);
+    // Each run starts where the one before left the drives (the stop
+    // leaves them at D:\), and finds KESTRANO.CFG there.
+    platform.File("KESTRANO.CFG") = kConfig;
     platform.input_is_terminal = platform.output_is_terminal = terminals;
     platform.commands.clear();
     platform.keys_waited = 0;

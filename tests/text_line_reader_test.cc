@@ -12,21 +12,28 @@
 #include "base/failure.h"
 #include "platform/platform.h"
 #include "run/text_line_reader.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 namespace {
 
 using Lines = std::vector<std::string>;
 
+// LINES.TXT holding `contents`, opened as the program opens a file (the
+// file opened keeps its bytes, and outlives the platform).
+std::unique_ptr<ReadOnlyFile> OpenLines(const FakeFile& contents) {
+  MemoryPlatform platform;
+  platform.File("LINES.TXT") = contents;
+  std::string error;
+  std::unique_ptr<ReadOnlyFile> file = platform.OpenForReading("LINES.TXT", &error);
+  EXPECT_NE(file, nullptr) << error;
+  return file;
+}
+
 // Every line the reader gives before the file has ended.  The reader must
 // then go on failing.
 Lines ReadAllLines(const std::string& contents) {
-  FakePlatform platform;
-  platform.files["LINES.TXT"] = contents;
-  std::string error;
-  std::unique_ptr<ReadOnlyFile> file =
-      platform.OpenForReading("LINES.TXT", &error);
+  std::unique_ptr<ReadOnlyFile> file = OpenLines(contents);
   TextLineReader reader(*file);
   Lines lines;
   for (;;) {
@@ -143,11 +150,7 @@ TEST(TextLineReaderTest, LongerLineFails) {
       "a\r\n" + too_long + "\r\n",
   };
   for (const std::string& contents : cases) {
-    FakePlatform platform;
-    platform.files["LINES.TXT"] = contents;
-    std::string error;
-    std::unique_ptr<ReadOnlyFile> file =
-        platform.OpenForReading("LINES.TXT", &error);
+    std::unique_ptr<ReadOnlyFile> file = OpenLines(contents);
     TextLineReader reader(*file);
     if (contents[0] == 'a') {
       EXPECT_EQ(reader.ReadTextLine(), "a");
@@ -183,24 +186,18 @@ TEST(TextLineReaderTest, OverlongLineFailsWithoutReadingItWhole) {
 }
 
 TEST(TextLineReaderTest, ReadErrorFails) {
-  FakePlatform platform;
-  platform.files["LINES.TXT"] = "ab\r\ncd\r\n";
-  platform.files["LINES.TXT"].MakeUnreadable();
-  std::string error;
-  std::unique_ptr<ReadOnlyFile> file =
-      platform.OpenForReading("LINES.TXT", &error);
+  FakeFile unreadable("ab\r\ncd\r\n");
+  unreadable.MakeUnreadable();
+  std::unique_ptr<ReadOnlyFile> file = OpenLines(unreadable);
   TextLineReader reader(*file);
   EXPECT_THROW(reader.ReadTextLine(), Failure);
 }
 
 TEST(TextLineReaderTest, ReadErrorLaterInTheFileFailsThatLine) {
-  FakePlatform platform;
   std::string first(5000, 'a');
-  platform.files["LINES.TXT"] = first + "\r\n" + std::string(5000, 'b');
-  platform.files["LINES.TXT"].fail_reads_from = 8192;
-  std::string error;
-  std::unique_ptr<ReadOnlyFile> file =
-      platform.OpenForReading("LINES.TXT", &error);
+  FakeFile failing(first + "\r\n" + std::string(5000, 'b'));
+  failing.fail_reads_from = 8192;
+  std::unique_ptr<ReadOnlyFile> file = OpenLines(failing);
   TextLineReader reader(*file);
   EXPECT_EQ(reader.ReadTextLine(), first);
   EXPECT_THROW(reader.ReadTextLine(), Failure);

@@ -1,6 +1,6 @@
-// A file's bytes in memory for the fakes and the in-memory host, with a
-// length beyond its bytes (read as zeros) and failures on demand, and a
-// ReadOnlyFile over one.
+// A file's bytes in memory, as the in-memory host (memory_host_files.h)
+// holds them, with a length beyond its bytes (read as zeros) and failures
+// on demand, and a ReadOnlyFile over one.
 #ifndef KESTRANO_TESTS_SUPPORT_FAKE_FILE_H_
 #define KESTRANO_TESTS_SUPPORT_FAKE_FILE_H_
 

@@ -1,5 +1,6 @@
-// A console of character cells in memory, and a platform whose standard
-// output it is: for tests of the cell console.
+// A console of character cells in memory, and the in-memory platform
+// (memory_platform.h) with it for its standard output: for tests of the
+// cell console.
 #ifndef KESTRANO_TESTS_SUPPORT_MEMORY_CELL_SCREEN_H_
 #define KESTRANO_TESTS_SUPPORT_MEMORY_CELL_SCREEN_H_
 
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "platform/cell_screen.h"
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 
 namespace kestrano {
 
@@ -75,7 +76,7 @@ class MemoryCellScreen : public CellScreen {
   uint8_t attribute_ = 7;
 };
 
-class CellScreenPlatform : public FakePlatform {
+class CellScreenPlatform : public MemoryPlatform {
  public:
   explicit CellScreenPlatform(MemoryCellScreen& screen) : screen_(screen) {
     output_is_terminal = true;

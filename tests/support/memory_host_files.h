@@ -1,10 +1,10 @@
-// A host file system in memory, for the unit tests and the fuzz targets:
-// directories, files with their bytes (FakeFile), symbolic links, and
-// things that are no file (a device, a FIFO) or cannot be told, each by
-// its absolute host path with the case as written, and a working
-// directory.  Paths are '/'-separated from a root "/", or "C:/" as on
-// Windows; "." and ".." and links are resolved as a POSIX host resolves
-// them.
+// A host file system in memory, under MemoryPlatform (memory_platform.h)
+// or alone, for the unit tests and the fuzz targets: directories, files
+// with their bytes (FakeFile), symbolic links, and things that are no
+// file (a device, a FIFO) or cannot be told, each by its absolute host
+// path with the case as written, and a working directory.  Paths are
+// '/'-separated from a root "/", or "C:/" as on Windows; "." and ".." and
+// links are resolved as a POSIX host resolves them.
 #ifndef KESTRANO_TESTS_SUPPORT_MEMORY_HOST_FILES_H_
 #define KESTRANO_TESTS_SUPPORT_MEMORY_HOST_FILES_H_
 

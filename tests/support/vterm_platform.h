@@ -1,6 +1,6 @@
-// A platform whose standard output is a terminal emulator in memory: what
-// the console writes is drawn on a VtermScreen, and the cursor position
-// questions are answered from it.
+// The in-memory platform (memory_platform.h) with a terminal emulator for
+// its standard output: what the console writes is drawn on a VtermScreen,
+// and the cursor position questions are answered from it.
 #ifndef KESTRANO_TESTS_SUPPORT_VTERM_PLATFORM_H_
 #define KESTRANO_TESTS_SUPPORT_VTERM_PLATFORM_H_
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
+#include "support/memory_platform.h"
 #include "support/vterm_screen.h"
 
 namespace kestrano {
 
-class VtermPlatform : public FakePlatform {
+class VtermPlatform : public MemoryPlatform {
  public:
   explicit VtermPlatform(VtermScreen& screen) : screen_(screen) {
     output_is_terminal = true;
@@ -26,7 +26,7 @@ class VtermPlatform : public FakePlatform {
   int questions = 0;                // cursor position questions asked
 
   void WriteOutput(std::string_view bytes) override {
-    FakePlatform::WriteOutput(bytes);
+    MemoryPlatform::WriteOutput(bytes);
     screen_.Feed(bytes);
   }
   std::optional<CursorPosition> QueryCursor() override {
