@@ -6,7 +6,6 @@
 // runs, and a COMSPEC wrapper that takes the list-file name from the
 // environment instead of from the line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -301,8 +300,7 @@ std::string ExampleWrapper() {
 }
 
 TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
-  std::string recorder = dir_.Write("recorder.sh", kRecorder);
-  chmod(recorder.c_str(), 0755);
+  std::string recorder = dir_.WriteProgram("recorder.sh", kRecorder);
   dir_.Write("c/BBS/FILES/A/FILES.BK$", "backup\n");
   dir_.Write("c/BBS/FILES/B/FILES.BK$", "backup\n");
   Configure("ls -l >", "sed -i \"1i Files in this area:\"", "Y");

@@ -3,7 +3,6 @@
 // standard error says, and the exit status; and the commands work on the
 // list file the area's directory holds, whatever its case.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -124,8 +123,7 @@ TEST_F(CommandOutcomeTest, TheRunGoesOnAndEachAreaKeepsOrPurgesItsOwn) {
 }
 
 TEST_F(CommandOutcomeTest, TheStatusOfAComspecProgramIsItsOwn) {
-  std::string wrapper = dir_.Write("wrapper.sh", "#!/bin/sh\nexit 5\n");
-  chmod(wrapper.c_str(), 0755);
+  std::string wrapper = dir_.WriteProgram("wrapper.sh", "#!/bin/sh\nexit 5\n");
   Areas(1);
   Configure("LIST", "SORT");
   RunResult result = Run({"1"}, wrapper);
@@ -191,8 +189,7 @@ TEST_F(CommandOutcomeTest, TheCommandsGetTheListFileTheDirectoryHolds) {
 TEST_F(CommandOutcomeTest, ComspecGetsTheLineAsBuilt) {
   std::string log = dir_.path() + "/log";
   std::string wrapper =
-      dir_.Write("wrapper.sh", "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log + "'\n");
-  chmod(wrapper.c_str(), 0755);
+      dir_.WriteProgram("wrapper.sh", "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log + "'\n");
   Areas(1, "UTILS.LST");
   dir_.Write("c/BBS/FILES/A1/utils.lst", "old\n");
   Configure("LIST", "SORT");

@@ -76,8 +76,7 @@ class InterruptTest : public ::testing::Test {
     c_ = dir_.MakeDirectory("c");
     board_ = dir_.MakeDirectory("c/BBS");
     dir_.MakeDirectory("c/BBS/AREA");
-    recorder_ = dir_.Write("recorder.sh", kRecorder);
-    chmod(recorder_.c_str(), 0755);
+    recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
   }
   void Board(const std::string& first, int areas) {
     dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "N", first, "SECOND"));

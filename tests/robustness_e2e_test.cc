@@ -64,8 +64,7 @@ class RobustnessTest : public ::testing::Test {
     c_ = dir_.MakeDirectory("c");
     board_ = dir_.MakeDirectory("c/BBS");
     area_ = dir_.MakeDirectory("c/BBS/AREA");
-    recorder_ = dir_.Write("recorder.sh", kRecorder);
-    chmod(recorder_.c_str(), 0755);
+    recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
     log_ = dir_.path() + "/log";
   }
 
@@ -337,9 +336,8 @@ TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
   Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
                          {"Two", "C:\\BBS\\AREA", "TWO.TXT"},
                          {"Three", "C:\\BBS\\AREA", "THREE.TXT"}}));
-  std::string cutter = dir_.Write(
+  std::string cutter = dir_.WriteProgram(
       "cutter.sh", "#!/bin/sh\n: > \"$DATABASE\"\nprintf '%s\\n' \"$2\" >> \"$LOG\"\n");
-  chmod(cutter.c_str(), 0755);
   RunOptions options = Options();
   options.set["COMSPEC"] = cutter;
   options.set["DATABASE"] = DatabasePath();
