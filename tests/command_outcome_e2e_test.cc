@@ -158,11 +158,10 @@ TEST_F(CommandOutcomeTest, TheCommandsGetTheListFileTheDirectoryHolds) {
     areas.push_back({"Area " + std::to_string(n),
                      "C:\\BBS\\FILES\\A" + std::to_string(n), "UTILS.LST"});
   dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
-  dir_.Write("c/BBS/FILES/A1/utils.lst", "old\n");
-  dir_.Write("c/BBS/FILES/A2/utils.lst", "old\n");
-  dir_.Write("c/BBS/FILES/A2/Utils.Lst", "old\n");
-  dir_.Write("c/BBS/FILES/A3/UTILS.LST", "old\n");
-  dir_.Write("c/BBS/FILES/A3/utils.lst", "old\n");
+  for (const char* list : {"c/BBS/FILES/A1/utils.lst", "c/BBS/FILES/A2/utils.lst",
+                           "c/BBS/FILES/A2/Utils.Lst", "c/BBS/FILES/A3/UTILS.LST",
+                           "c/BBS/FILES/A3/utils.lst"})
+    dir_.Write(list, "old\n");
   dir_.MakeDirectory("c/BBS/FILES/A4");
   Configure("echo new >", "sed -i 1iFiles");
   RunResult result = Run({"1", "4"});
