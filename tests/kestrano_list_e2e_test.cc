@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/board_files.h"
 #include "support/strace_run.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
@@ -291,13 +292,7 @@ TEST_F(ListTest, OneDirectoryReadAndOneWriteOfTheList) {
   TracedRun run = RunTraced(ListBinary(), {"FILES.LST"},
                             {.calls = "openat,getdents64,write,rename,link,unlink"}, options);
   ASSERT_EQ(run.result.status, 0) << run.result.err;
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = run.trace.find(what); at != std::string::npos;
-         at = run.trace.find(what, at + 1))
-      ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return CountOf(run.trace, what); };
   EXPECT_EQ(count("openat(AT_FDCWD, \".\""), 1u) << run.trace;
   EXPECT_EQ(count("openat(AT_FDCWD, \"FILES.BBS\""), 1u) << run.trace;
   EXPECT_EQ(count("write("), 1u) << run.trace;

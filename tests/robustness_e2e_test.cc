@@ -34,14 +34,6 @@ const char kRecorder[] =
     "printf '%s|%s\\n' \"$PWD\" \"$2\" >> \"$LOG\"\n"
     "if [ -n \"$SAY\" ]; then echo \"ran $2\"; fi\n";
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + what.size()))
-    ++count;
-  return count;
-}
-
 // A file of `length` bytes that holds only `bytes` at `offset` and reads
 // as zeros everywhere else, taking no room on disk.
 void WriteSparse(const std::string& path, uint64_t length,
@@ -239,7 +231,7 @@ TEST_F(RobustnessTest, SparseDatabaseOfFourGigabytesWithAllVisitsTheLastAreaNumb
   // can name; each is all zeros, so its empty path fails the area.
   RunResult result = Run({"ALL"}, 120);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 32767u);
+  EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), 32767u);
   EXPECT_TRUE(EndsWith(result.out, "File Not Found - \r\n"));
   EXPECT_EQ(Log(), "");
 }
@@ -323,7 +315,7 @@ TEST_F(RobustnessTest, RecordsWithoutNulInAnyTextFieldFailEachArea) {
   Database(database);
   RunResult result = Run({"ALL"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 5u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), 5u) << result.out;
   EXPECT_EQ(result.out.find("Creating"), std::string::npos);
   EXPECT_EQ(Log(), "");
 }
@@ -345,7 +337,7 @@ TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Log(), "FIRST ONE.TXT\nSECOND ONE.TXT\n");
-  EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
 }
 
 TEST_F(RobustnessTest, WorkingDirectoryRemovedBeforeTheStart) {
@@ -395,9 +387,9 @@ TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {
     RunResult result = Run(c.args, 60);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(Log(), c.log);
-    EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), c.zero_records);
+    EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), c.zero_records);
     if (c.out_end.empty())
-      EXPECT_EQ(Count(result.out, "\r\n"), 3u) << result.out;  // the banner
+      EXPECT_EQ(CountOf(result.out, "\r\n"), 3u) << result.out;  // the banner
     else
       EXPECT_TRUE(EndsWith(result.out, c.out_end))
           << result.out.substr(result.out.size() - std::min<size_t>(result.out.size(), 300));
@@ -517,7 +509,7 @@ TEST_F(RobustnessTest, ComspecThatNamesNothingToRunFailsEachArea) {
     RunResult result = RunKestrano({"1", "2"}, options);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
+    EXPECT_EQ(CountOf(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
     EXPECT_TRUE(EndsWith(result.out, "File Not Found - TWO.TXT\r\n")) << result.out;
   }
 }
@@ -535,7 +527,7 @@ TEST_F(RobustnessTest, MalformedDriveMapEntriesAreReportedAndIgnored) {
   EXPECT_EQ(result.status, 0);
   // One line for each of the seven bad entries, and the run as if they
   // were not there.
-  EXPECT_EQ(Count(result.err, "\n"), 7u) << result.err;
+  EXPECT_EQ(CountOf(result.err, "\n"), 7u) << result.err;
   EXPECT_EQ(Log(), AreaLog("ONE.TXT"));
   EXPECT_TRUE(EndsWith(result.out, "One\r\n")) << result.out;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/demo_board.h"
 #include "wine_e2e/wine_run.h"
 
@@ -388,11 +389,7 @@ TEST(WindowsRunTest, ListFileNamesOfTheBoardStayNamesInTheirArea) {
       WineBinary(), {std::string(KESTRANO_WINDOWS_DIR) + "/kestrano-areas.exe", "--json", "ALL"},
       UnderWine(options));
   EXPECT_EQ(areas.status, 1) << areas.out << areas.err;
-  size_t flagged = 0;
-  for (size_t at = areas.out.find("list-file-not-plain"); at != std::string::npos;
-       at = areas.out.find("list-file-not-plain", at + 1))
-    ++flagged;
-  EXPECT_EQ(flagged, 4u) << areas.out;
+  EXPECT_EQ(CountOf(areas.out, "list-file-not-plain"), 4u) << areas.out;
 }
 
 TEST(WindowsRunTest, AnEmptyCommandHandsNothingToCmdExe) {
