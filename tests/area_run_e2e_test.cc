@@ -11,6 +11,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -30,32 +31,20 @@ const char kRecorder[] =
     "  */TRAP) trap 'echo caught' INT; kill -INT 0 ;;\n"
     "esac\n";
 
-class AreaRunTest : public ::testing::Test {
+// Drive D as well, the recorder ready.
+class AreaRunTest : public DriveBoardTest {
  protected:
   AreaRunTest() {
-    c_ = dir_.MakeDirectory("c");
-    d_ = dir_.MakeDirectory("d");
-    board_ = dir_.MakeDirectory("c/BBS");
+    AddDriveD();
     recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
-  }
-
-  void Configure(const std::string& purge, const std::string& first,
-                 const std::string& second,
-                 const std::string& board_root = "C:\\BBS") {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText(board_root, purge, first, second));
-  }
-  void Areas(const std::vector<AreaSpec>& areas) { Database(MakeDatabase(areas)); }
-  void Database(const std::string& bytes) {
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", bytes);
   }
 
   // Runs kestrano in C:\BBS, with the recorder as COMSPEC or with the
   // program's own interpreter.
   RunResult Run(const std::vector<std::string>& args, bool recorder,
                 const std::string& working_directory = "") {
-    RunOptions options;
-    options.working_directory = working_directory.empty() ? board_ : working_directory;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_ + ";D=" + d_;
+    RunOptions options = InBoard();
+    if (!working_directory.empty()) options.working_directory = working_directory;
     options.set["LOG"] = dir_.path() + "/log";
     if (recorder)
       options.set["COMSPEC"] = recorder_;
@@ -82,8 +71,7 @@ class AreaRunTest : public ::testing::Test {
     return "\r\nCreating " + list + " for File Area # " + number + " \r\n" + name + "\r\n";
   }
 
-  TempDir dir_;
-  std::string c_, d_, board_, recorder_;
+  std::string recorder_;
 };
 
 TEST_F(AreaRunTest, TypicalRunHandsEachAreasCommandsOverInItsDirectory) {

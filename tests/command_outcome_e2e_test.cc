@@ -9,18 +9,15 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
 
-class CommandOutcomeTest : public ::testing::Test {
+class CommandOutcomeTest : public DriveBoardTest {
  protected:
-  CommandOutcomeTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
-  }
-
+  using DriveBoardTest::Areas;
   // Area n in C:\BBS\FILES\An, with a backup list and last run's list.
   void Areas(int count, const std::string& list_file = "FILES.LST") {
     std::vector<AreaSpec> areas;
@@ -29,15 +26,14 @@ class CommandOutcomeTest : public ::testing::Test {
       dir_.Write("c/BBS/FILES/" + name + "/FILES.BK$", "backup list\n");
       areas.push_back({"Area " + name, "C:\\BBS\\FILES\\" + name, list_file});
     }
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
+    Areas(areas);
   }
+  // The purge on.
   void Configure(const std::string& first, const std::string& second) {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "Y", first, second));
+    DriveBoardTest::Configure("Y", first, second);
   }
   RunResult Run(const std::vector<std::string>& args, const std::string& comspec = "") {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    RunOptions options = InBoard();
     if (comspec.empty())
       options.unset.push_back("COMSPEC");
     else
@@ -62,8 +58,6 @@ class CommandOutcomeTest : public ::testing::Test {
     return own;
   }
 
-  TempDir dir_;
-  std::string c_, board_;
 };
 
 // The commands of one area, and what the run makes of how they ended.
@@ -135,8 +129,7 @@ TEST_F(CommandOutcomeTest, TheStatusOfAComspecProgramIsItsOwn) {
 }
 
 TEST_F(CommandOutcomeTest, CdRomAreasAndAnEmptyRangeCountAsSuccess) {
-  dir_.Write("c/BBS/MWORK/FAREA.DAT",
-             MakeDatabase({{"Disc", "D:\\DISC", "DISC.LST", 1}}));
+  Areas({{"Disc", "D:\\DISC", "DISC.LST", 1}});
   Configure("false", "false");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"ALL"}, std::vector<std::string>{"5", "3"}}) {
@@ -157,7 +150,7 @@ TEST_F(CommandOutcomeTest, TheCommandsGetTheListFileTheDirectoryHolds) {
   for (int n = 1; n <= 4; ++n)
     areas.push_back({"Area " + std::to_string(n),
                      "C:\\BBS\\FILES\\A" + std::to_string(n), "UTILS.LST"});
-  dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
+  Areas(areas);
   for (const char* list : {"c/BBS/FILES/A1/utils.lst", "c/BBS/FILES/A2/utils.lst",
                            "c/BBS/FILES/A2/Utils.Lst", "c/BBS/FILES/A3/UTILS.LST",
                            "c/BBS/FILES/A3/utils.lst"})

@@ -25,6 +25,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/pty_run.h"
 #include "support/pty_session.h"
 #include "support/temp_board.h"
@@ -70,21 +71,20 @@ const char kRecorder[] =
     "  IGNORE*) trap '' INT; : > \"$READY\"; sleep 1 ;;\n"
     "esac\n";
 
-class InterruptTest : public ::testing::Test {
+// The area directory C:\BBS\AREA, and the recorder as COMSPEC.
+class InterruptTest : public DriveBoardTest {
  protected:
   InterruptTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
     dir_.MakeDirectory("c/BBS/AREA");
     recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
   }
   void Board(const std::string& first, int areas) {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "N", first, "SECOND"));
+    Configure("N", first, "SECOND");
     std::vector<AreaSpec> specs;
     for (int i = 1; i <= areas; ++i)
       specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\AREA",
                        "L" + std::to_string(i) + ".TXT"});
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(specs));
+    Areas(specs);
   }
   std::map<std::string, std::string> Environment() const {
     return {{"KESTRANO_DRIVES", "C=" + c_},
@@ -108,8 +108,7 @@ class InterruptTest : public ::testing::Test {
     return lines;
   }
 
-  TempDir dir_;
-  std::string c_, board_, recorder_;
+  std::string recorder_;
 };
 
 TEST_F(InterruptTest, CtrlCStopsARunOfAThousandAreasWithinOneCommand) {
@@ -294,9 +293,8 @@ class CommandProcessTest : public InterruptTest {
  protected:
   // One area, the first command `first`, the second one writing SECOND.
   void OneArea(const std::string& first) {
-    dir_.Write("c/BBS/KESTRANO.CFG",
-               ConfigurationText("C:\\BBS", "N", first, "echo second > SECOND"));
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"Area 1", "C:\\BBS\\AREA", "L1.TXT"}}));
+    Configure("N", first, "echo second > SECOND");
+    Areas({{"Area 1", "C:\\BBS\\AREA", "L1.TXT"}});
   }
   // One area whose first command runs kReadingScript.
   void ReadingArea() {

@@ -21,6 +21,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
 
@@ -48,31 +49,27 @@ void WriteSparse(const std::string& path, uint64_t length,
   close(fd);
 }
 
-// The board: drive C is the test's directory c, the board lives in C:\BBS
-// and the program runs there; COMSPEC logs every line it is given.
-class RobustnessTest : public ::testing::Test {
+// The board with the area C:\BBS\AREA; COMSPEC logs every line it is
+// given.
+class RobustnessTest : public DriveBoardTest {
  protected:
   RobustnessTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
     area_ = dir_.MakeDirectory("c/BBS/AREA");
     recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
     log_ = dir_.path() + "/log";
   }
 
+  // The commands FIRST and SECOND and the purge off unless asked.
   void Configure(const std::string& first = "FIRST",
                  const std::string& second = "SECOND",
                  const std::string& purge = "N") {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", purge, first, second));
+    DriveBoardTest::Configure(purge, first, second);
   }
   std::string ConfigPath() const { return board_ + "/KESTRANO.CFG"; }
   std::string DatabasePath() const { return board_ + "/MWORK/FAREA.DAT"; }
-  void Database(const std::string& bytes) { dir_.Write("c/BBS/MWORK/FAREA.DAT", bytes); }
 
   RunOptions Options(int timeout_seconds = 30) const {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    RunOptions options = InBoard();
     options.set["COMSPEC"] = recorder_;
     options.set["LOG"] = log_;
     options.timeout_seconds = timeout_seconds;
@@ -91,8 +88,7 @@ class RobustnessTest : public ::testing::Test {
     return area_ + "|FIRST " + list_file + "\n" + area_ + "|SECOND " + list_file + "\n";
   }
 
-  TempDir dir_;
-  std::string c_, board_, area_, recorder_, log_;
+  std::string area_, recorder_, log_;
   bool unprivileged_ = false;  // run as the unprivileged user under root
 };
 
