@@ -91,6 +91,19 @@ def read_memusage(path):
     return (int(found.group(1)), int(found.group(2))) if found else None
 
 
+def small_and_large(results, measure, small, large, read):
+    """For the redirected run and the terminal one in turn, the name of the
+    output and what `read` finds in the files of `measure` at `small` and at
+    `large` areas; an output measured at only one of them, or at neither, is
+    passed over."""
+    for output in ("null", "tty"):
+        name = "redirected" if output == "null" else "terminal"
+        low = read(os.path.join(results, f"{measure}-{small}-{output}.txt"))
+        high = read(os.path.join(results, f"{measure}-{large}-{output}.txt"))
+        if low is not None and high is not None:
+            yield name, low, high
+
+
 READ_CALL = re.compile(
     r"^(?P<call>read|pread64|readv|preadv|preadv2)\((?P<fd>\d+)<(?P<path>[^>]*)>,")
 PREAD_TAIL = re.compile(r", (?P<size>\d+), (?P<offset>\d+)\)\s+= (?P<got>-?\d+)")
@@ -276,12 +289,7 @@ def main():
     out.line()
     out.line("== peak memory")
     judged = False
-    for output in ("null", "tty"):
-        name = "redirected" if output == "null" else "terminal"
-        low = read_memusage(os.path.join(results, f"memusage-{small}-{output}.txt"))
-        high = read_memusage(os.path.join(results, f"memusage-{large}-{output}.txt"))
-        if low is None or high is None:
-            continue
+    for name, low, high in small_and_large(results, "memusage", small, large, read_memusage):
         judged = True
         growth = (high[0] + high[1] - low[0] - low[1]) / 1024
         out.line(f"  {name}, heap peak + stack peak (glibc memusage): "
@@ -290,12 +298,7 @@ def main():
         out.target(growth <= TARGET_MEMORY_KIB,
                    f"peak memory {name}: {growth:+.1f} KiB from {small} to {large} "
                    f"areas (at most +{TARGET_MEMORY_KIB})")
-    for output in ("null", "tty"):
-        name = "redirected" if output == "null" else "terminal"
-        low = read_number(os.path.join(results, f"maxrss-{small}-{output}.txt"))
-        high = read_number(os.path.join(results, f"maxrss-{large}-{output}.txt"))
-        if low is None or high is None:
-            continue
+    for name, low, high in small_and_large(results, "maxrss", small, large, read_number):
         text = (f"{name}, maximum resident set (GNU time): {low:.0f} KiB at {small} "
                 f"areas, {high:.0f} KiB at {large} areas ({high - low:+.0f} KiB)")
         if judged:

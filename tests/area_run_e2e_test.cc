@@ -11,6 +11,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
@@ -30,33 +31,20 @@ const char kRecorder[] =
     "  */TRAP) trap 'echo caught' INT; kill -INT 0 ;;\n"
     "esac\n";
 
-class AreaRunTest : public ::testing::Test {
+// Drive D as well, the recorder ready.
+class AreaRunTest : public DriveBoardTest {
  protected:
   AreaRunTest() {
-    c_ = dir_.MakeDirectory("c");
-    d_ = dir_.MakeDirectory("d");
-    board_ = dir_.MakeDirectory("c/BBS");
-    recorder_ = dir_.Write("recorder.sh", kRecorder);
-    chmod(recorder_.c_str(), 0755);
-  }
-
-  void Configure(const std::string& purge, const std::string& first,
-                 const std::string& second,
-                 const std::string& board_root = "C:\\BBS") {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText(board_root, purge, first, second));
-  }
-  void Areas(const std::vector<AreaSpec>& areas) { Database(MakeDatabase(areas)); }
-  void Database(const std::string& bytes) {
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", bytes);
+    AddDriveD();
+    recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
   }
 
   // Runs kestrano in C:\BBS, with the recorder as COMSPEC or with the
   // program's own interpreter.
   RunResult Run(const std::vector<std::string>& args, bool recorder,
                 const std::string& working_directory = "") {
-    RunOptions options;
-    options.working_directory = working_directory.empty() ? board_ : working_directory;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_ + ";D=" + d_;
+    RunOptions options = InBoard();
+    if (!working_directory.empty()) options.working_directory = working_directory;
     options.set["LOG"] = dir_.path() + "/log";
     if (recorder)
       options.set["COMSPEC"] = recorder_;
@@ -71,19 +59,25 @@ class AreaRunTest : public ::testing::Test {
   RunResult RunOwn(const std::vector<std::string>& args) { return Run(args, false); }
 
   std::string Log() { return dir_.Read("log"); }
+  // What the recorder logs for `lines` handed over in `directory`.
+  static std::string Logged(const std::string& directory,
+                            const std::vector<std::string>& lines) {
+    std::string log;
+    for (const std::string& line : lines) log += directory + "|" + line + "\n";
+    return log;
+  }
   static std::string Report(const std::string& list, const std::string& number,
                             const std::string& name) {
     return "\r\nCreating " + list + " for File Area # " + number + " \r\n" + name + "\r\n";
   }
 
-  TempDir dir_;
-  std::string c_, d_, board_, recorder_;
+  std::string recorder_;
 };
 
 TEST_F(AreaRunTest, TypicalRunHandsEachAreasCommandsOverInItsDirectory) {
-  dir_.MakeDirectory("c/BBS/FILES/A3");
+  std::string a3 = dir_.MakeDirectory("c/BBS/FILES/A3");
   dir_.MakeDirectory("c/BBS/FILES/A4");
-  dir_.MakeDirectory("d/FILES/A5");
+  std::string a5 = dir_.MakeDirectory("d/FILES/A5");
   Configure("y", "LIST1", "LIST2 /S");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"},
          {"Two", "C:\\BBS\\FILES\\A2", "FILES2.TXT"},
@@ -96,10 +90,8 @@ TEST_F(AreaRunTest, TypicalRunHandsEachAreasCommandsOverInItsDirectory) {
 
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  std::string a3 = c_ + "/BBS/FILES/A3", a5 = d_ + "/FILES/A5";
-  EXPECT_EQ(Log(), a3 + "|LIST1 FILES3.TXT\n" + a3 + "|LIST2 /S FILES3.TXT\n" +
-                       a3 + "|DEL FILES.BK$\n" + a5 + "|LIST1 FILES5.TXT\n" + a5 +
-                       "|LIST2 /S FILES5.TXT\n" + a5 + "|DEL FILES.BK$\n");
+  EXPECT_EQ(Log(), Logged(a3, {"LIST1 FILES3.TXT", "LIST2 /S FILES3.TXT", "DEL FILES.BK$"}) +
+                       Logged(a5, {"LIST1 FILES5.TXT", "LIST2 /S FILES5.TXT", "DEL FILES.BK$"}));
   // The report lines stand between the commands' own output, as written.
   EXPECT_EQ(AfterBanner(result.out),
             Report("FILES3.TXT", "3", "Area Three") +
@@ -109,20 +101,19 @@ TEST_F(AreaRunTest, TypicalRunHandsEachAreasCommandsOverInItsDirectory) {
 }
 
 TEST_F(AreaRunTest, PurgeSwitchOffHandsNoDeletionOver) {
-  dir_.MakeDirectory("c/BBS/FILES/A1");
+  std::string a1 = dir_.MakeDirectory("c/BBS/FILES/A1");
   Configure("N", "LIST1", "LIST2");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
-  RunResult result = RunRecorded({"1"});
-  std::string a1 = c_ + "/BBS/FILES/A1";
-  EXPECT_EQ(Log(), a1 + "|LIST1 FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n");
+  RunRecorded({"1"});
+  EXPECT_EQ(Log(), Logged(a1, {"LIST1 FILES1.TXT", "LIST2 FILES1.TXT"}));
 }
 
 // A missing directory, a missing drive, a drive-less path, a record past
 // the end: the commands run only in their own area's directory, and the
 // message names the list file of the last area that got as far as its own.
 TEST_F(AreaRunTest, AnAreaWhoseDirectoryCannotBeEnteredRunsNothing) {
-  dir_.MakeDirectory("c/BBS/FILES/A1");
-  dir_.MakeDirectory("d/A4");
+  std::string a1 = dir_.MakeDirectory("c/BBS/FILES/A1");
+  std::string a4 = dir_.MakeDirectory("d/A4");
   dir_.MakeDirectory("c/BBS/FILES/A6");
   Configure("Y", "LIST1", "LIST2");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"},
@@ -135,11 +126,9 @@ TEST_F(AreaRunTest, AnAreaWhoseDirectoryCannotBeEnteredRunsNothing) {
   RunResult result = RunRecorded({"1", "7"});
 
   EXPECT_EQ(result.status, 1);
-  std::string a1 = c_ + "/BBS/FILES/A1", a4 = d_ + "/A4", a6 = c_ + "/BBS/FILES/A6";
   // Area 6 names no drive: its directory is taken on the current drive, D.
-  EXPECT_EQ(Log(), a1 + "|LIST1 FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n" + a1 +
-                       "|DEL FILES.BK$\n" + a4 + "|LIST1 FILES4.TXT\n" + a4 +
-                       "|LIST2 FILES4.TXT\n" + a4 + "|DEL FILES.BK$\n");
+  EXPECT_EQ(Log(), Logged(a1, {"LIST1 FILES1.TXT", "LIST2 FILES1.TXT", "DEL FILES.BK$"}) +
+                       Logged(a4, {"LIST1 FILES4.TXT", "LIST2 FILES4.TXT", "DEL FILES.BK$"}));
   EXPECT_EQ(AfterBanner(result.out),
             Report("FILES1.TXT", "1", "One") +
                 "ran LIST1 FILES1.TXT\nran LIST2 FILES1.TXT\nran DEL FILES.BK$\n"
@@ -178,8 +167,8 @@ TEST_F(AreaRunTest, AnAreaDirectoryThatIsNoDirectorySaysWhy) {
   // Root enters any directory.
   bool root = geteuid() == 0;
   std::string locked = c_ + "/BBS/FILES/LOCKED";
-  EXPECT_EQ(Log(), root ? locked + "|LIST1 FILES3.TXT\n" + locked + "|LIST2 FILES3.TXT\n" +
-                              locked + "|DEL FILES.BK$\n"
+  EXPECT_EQ(Log(), root ? Logged(locked, {"LIST1 FILES3.TXT", "LIST2 FILES3.TXT",
+                                           "DEL FILES.BK$"})
                         : "");
   std::string file = c_ + "/BBS/FILES/A.TXT";
   std::string expected =
@@ -201,9 +190,9 @@ TEST_F(AreaRunTest, AFirstAreaThatFailsBeforeItsListFileNamesNothing) {
 }
 
 TEST_F(AreaRunTest, FieldsWithoutNulFailTheirArea) {
-  dir_.MakeDirectory("c/BBS/FILES/A1");
-  dir_.MakeDirectory("c/BBS/FILES/A2/SUB");
-  dir_.MakeDirectory("c/BBS/FILES/A5");
+  std::string a1 = dir_.MakeDirectory("c/BBS/FILES/A1");
+  std::string sub = dir_.MakeDirectory("c/BBS/FILES/A2/SUB");
+  std::string a5 = dir_.MakeDirectory("c/BBS/FILES/A5");
   Configure("N", "LIST1", "LIST2");
   std::string database = MakeDatabase({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"},
                                        {"Two", "C:\\BBS\\FILES\\A2", "FILES2.TXT"},
@@ -218,13 +207,11 @@ TEST_F(AreaRunTest, FieldsWithoutNulFailTheirArea) {
 
   RunResult result = RunRecorded({"1", "6"});
 
-  std::string a1 = c_ + "/BBS/FILES/A1", sub = c_ + "/BBS/FILES/A2/SUB",
-              a5 = c_ + "/BBS/FILES/A5";
   // Area 2 changed into its directory before its list-file name failed, so
   // area 3's relative path is taken from there.
-  EXPECT_EQ(Log(), a1 + "|LIST1 FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n" + sub +
-                       "|LIST1 FILES3.TXT\n" + sub + "|LIST2 FILES3.TXT\n" + a5 +
-                       "|LIST1 FILES5.TXT\n" + a5 + "|LIST2 FILES5.TXT\n");
+  EXPECT_EQ(Log(), Logged(a1, {"LIST1 FILES1.TXT", "LIST2 FILES1.TXT"}) +
+                       Logged(sub, {"LIST1 FILES3.TXT", "LIST2 FILES3.TXT"}) +
+                       Logged(a5, {"LIST1 FILES5.TXT", "LIST2 FILES5.TXT"}));
   EXPECT_EQ(AfterBanner(result.out),
             Report("FILES1.TXT", "1", "One") +
                 "ran LIST1 FILES1.TXT\nran LIST2 FILES1.TXT\n"
@@ -238,8 +225,8 @@ TEST_F(AreaRunTest, FieldsWithoutNulFailTheirArea) {
 }
 
 TEST_F(AreaRunTest, CommandLinesOf124CharactersRunAnd125Fail) {
-  dir_.MakeDirectory("c/BBS/FILES/A1");
-  dir_.MakeDirectory("c/BBS/FILES/A2");
+  std::string a1 = dir_.MakeDirectory("c/BBS/FILES/A1");
+  std::string a2 = dir_.MakeDirectory("c/BBS/FILES/A2");
   std::string first(43, 'F'), second(44, 'S');
   std::string list80(76, 'L'), list79(75, 'M');
   list80 += ".TXT";
@@ -251,10 +238,9 @@ TEST_F(AreaRunTest, CommandLinesOf124CharactersRunAnd125Fail) {
 
   // Area 1: the first line has 124 characters, the second 125, which fails
   // and leaves the deletion undone.  Area 2: 123 and 124.
-  std::string a1 = c_ + "/BBS/FILES/A1", a2 = c_ + "/BBS/FILES/A2";
-  EXPECT_EQ(Log(), a1 + "|" + first + " " + list80 + "\n" + a2 + "|" + first + " " +
-                       list79 + "\n" + a2 + "|" + second + " " + list79 + "\n" + a2 +
-                       "|DEL FILES.BK$\n");
+  EXPECT_EQ(Log(), Logged(a1, {first + " " + list80}) +
+                       Logged(a2, {first + " " + list79, second + " " + list79,
+                                   "DEL FILES.BK$"}));
   // The long name wraps onto a line of its own.
   EXPECT_NE(result.out.find("\nFile Not Found - \r\n" + list80 + "\r\n"),
             std::string::npos);
@@ -266,15 +252,14 @@ TEST_F(AreaRunTest, EmptyCommandIsNoCommandAndCountsAsSucceeded) {
   // interpreter (not even as " FILES1.TXT"), and the purge still runs.
   for (const std::string empty : {"", "  \t "}) {
     SCOPED_TRACE("\"" + empty + "\"");
-    dir_.MakeDirectory("c/BBS/FILES/A1");
+    std::string a1 = dir_.MakeDirectory("c/BBS/FILES/A1");
     dir_.Write("c/BBS/FILES/A1/FILES.BK$", "old");
     dir_.Write("log", "");
     Configure("Y", empty, "LIST2");
     Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
     RunResult result = RunRecorded({"1"});
     EXPECT_EQ(result.status, 0) << result.err;
-    std::string a1 = c_ + "/BBS/FILES/A1";
-    EXPECT_EQ(Log(), a1 + "|LIST2 FILES1.TXT\n" + a1 + "|DEL FILES.BK$\n");
+    EXPECT_EQ(Log(), Logged(a1, {"LIST2 FILES1.TXT", "DEL FILES.BK$"}));
   }
 }
 
@@ -344,18 +329,15 @@ TEST_F(AreaRunTest, OwnInterpreterRunsRealCommandsInTheAreasDirectories) {
   EXPECT_EQ(dir_.Read("c/BBS/FILES/A1/FILES1.TXT"), "FILES1.TXT\nMARK\nfiles.bk$\n");
   EXPECT_EQ(dir_.Read("d/FILES/A4/FILES4.TXT"), "FILES.BK$\nFILES4.TXT\nMARK\nfiles.BK$\n");
   EXPECT_TRUE(dir_.Exists("d/FILES/A5/FILES5.TXT"));
-  EXPECT_FALSE(dir_.Exists("c/BBS/FILES/A2/MARK"));
-  EXPECT_FALSE(dir_.Exists("c/BBS/FILES/A3/MARK"));
-  EXPECT_FALSE(dir_.Exists("c/BBS/MARK"));
+  for (const char* unprocessed : {"c/BBS/FILES/A2/MARK", "c/BBS/FILES/A3/MARK", "c/BBS/MARK"})
+    EXPECT_FALSE(dir_.Exists(unprocessed)) << unprocessed;
   // FILES.BK$ went only in processed areas: the first match of the name in
   // any case (a link, not what it points to); never a directory.
-  EXPECT_FALSE(dir_.Exists("c/BBS/FILES/A1/files.bk$"));
-  EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A2/Files.Bk$"));
-  EXPECT_TRUE(dir_.Exists("c/BBS/FILES/A3/FILES.BK$"));
-  EXPECT_FALSE(dir_.Exists("d/FILES/A4/FILES.BK$"));
-  EXPECT_TRUE(dir_.Exists("d/FILES/A4/files.BK$"));
-  EXPECT_TRUE(dir_.Exists("d/FILES/A5/FILES.BK$"));
-  EXPECT_TRUE(dir_.Exists("c/BBS/FILES.BK$"));
+  for (const char* gone : {"c/BBS/FILES/A1/files.bk$", "d/FILES/A4/FILES.BK$"})
+    EXPECT_FALSE(dir_.Exists(gone)) << gone;
+  for (const char* kept : {"c/BBS/FILES/A2/Files.Bk$", "c/BBS/FILES/A3/FILES.BK$",
+                           "d/FILES/A4/files.BK$", "d/FILES/A5/FILES.BK$", "c/BBS/FILES.BK$"})
+    EXPECT_TRUE(dir_.Exists(kept)) << kept;
   EXPECT_EQ(dir_.Read("kept"), "the target of a link");
 }
 
@@ -423,8 +405,7 @@ TEST_F(AreaRunTest, OwnInterpreterNeverRunsAListFileNameAsAProgram) {
 TEST_F(AreaRunTest, OwnInterpreterStartsProgramsAsTheShellWould) {
   dir_.MakeDirectory("c/BBS/FILES/A1");
   // A script without "#!" runs as a shell script, as the shell runs it.
-  std::string script = dir_.Write("mark", "touch SCRIPT-RAN \"$1\"\n");
-  chmod(script.c_str(), 0755);
+  std::string script = dir_.WriteProgram("mark", "touch SCRIPT-RAN \"$1\"\n");
   Configure("Y", "kestrano-no-such-program -x", script);
   Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
 
@@ -445,8 +426,7 @@ TEST_F(AreaRunTest, OwnInterpreterStartsProgramsAsTheShellWould) {
 TEST_F(AreaRunTest, OwnInterpreterStartsPlainCommandsWithoutTheShell) {
   dir_.MakeDirectory("c/BBS/FILES/A1");
   // Says which program started it.
-  std::string script = dir_.Write("parent.sh", "#!/bin/sh\ncat /proc/$PPID/comm\n");
-  chmod(script.c_str(), 0755);
+  std::string script = dir_.WriteProgram("parent.sh", "#!/bin/sh\ncat /proc/$PPID/comm\n");
   Configure("N", script, script + " $HOME");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "FILES1.TXT"}});
   RunResult result = RunOwn({"1"});
@@ -516,8 +496,8 @@ TEST_F(AreaRunTest, InterruptOfACommandEndsTheRunBySigint) {
   EXPECT_TRUE(result.signalled);
   EXPECT_EQ(result.status, 128 + SIGINT);
   std::string a1 = c_ + "/BBS/FILES/TRAP", stop = c_ + "/BBS/FILES/STOP";
-  EXPECT_EQ(Log(), a1 + "|LIST1 FILES1.TXT\n" + a1 + "|LIST2 FILES1.TXT\n" + a1 +
-                       "|DEL FILES.BK$\n" + stop + "|LIST1 FILES2.TXT\n");
+  EXPECT_EQ(Log(), Logged(a1, {"LIST1 FILES1.TXT", "LIST2 FILES1.TXT", "DEL FILES.BK$"}) +
+                       Logged(stop, {"LIST1 FILES2.TXT"}));
   EXPECT_EQ(result.out.find("File Area # 3"), std::string::npos);
 }
 
@@ -529,8 +509,7 @@ TEST_F(AreaRunTest, TerminationWhileACommandRunsEndsBothBySigterm) {
          {"Two", "C:\\BBS\\FILES\\A2", "FILES2.TXT"}});
 
   // A COMSPEC that has its parent, the program, terminated, then sleeps.
-  recorder_ = dir_.Write("terminator.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 20\n");
-  chmod(recorder_.c_str(), 0755);
+  recorder_ = dir_.WriteProgram("terminator.sh", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 20\n");
   double start = MonotonicSeconds();
   RunResult result = RunRecorded({"1", "2"});
 

@@ -14,6 +14,7 @@
 
 #include "run/area_database.h"
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/demo_board.h"
 #include "support/pty_run.h"
 #include "support/strace_run.h"
@@ -520,11 +521,7 @@ TEST(AreasTest, ForeseesTheDirectoryEachAreaRunsIn) {
                                             "/BBS/FILES/A", "/BBS", "/D/X",
                                             "/BBS", "/BBS/FILES"}));
   EXPECT_EQ(failed, 3);
-  size_t failures = 0;
-  for (size_t at = run.out.find("File Not Found - "); at != std::string::npos;
-       at = run.out.find("File Not Found - ", at + 1))
-    ++failures;
-  EXPECT_EQ(failures, 3u) << run.out;
+  EXPECT_EQ(CountOf(run.out, "File Not Found - "), 3u) << run.out;
 }
 
 // Flags of the whole board: the configuration, COMSPEC, the database.

@@ -6,7 +6,6 @@
 // runs, and a COMSPEC wrapper that takes the list-file name from the
 // environment instead of from the line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
 #include "support/vterm_screen.h"
@@ -26,25 +26,18 @@ namespace {
 
 // Drive C is the test's directory c, drive D its directory d; the board
 // lives in C:\BBS and the program runs there.
-class BoardTextTest : public ::testing::Test {
+// Drive D as well.
+class BoardTextTest : public DriveBoardTest {
  protected:
-  BoardTextTest() {
-    c_ = dir_.MakeDirectory("c");
-    d_ = dir_.MakeDirectory("d");
-    board_ = dir_.MakeDirectory("c/BBS");
-  }
+  BoardTextTest() { AddDriveD(); }
 
+  // The purge switch last, off unless asked.
   void Configure(const std::string& first, const std::string& second,
                  const std::string& purge = "N") {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", purge, first, second));
-  }
-  void Areas(const std::vector<AreaSpec>& areas) {
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
+    DriveBoardTest::Configure(purge, first, second);
   }
   RunOptions Options(const std::string& comspec = "") const {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_ + ";D=" + d_;
+    RunOptions options = InBoard();
     if (comspec.empty())
       options.unset.push_back("COMSPEC");
     else
@@ -74,8 +67,6 @@ class BoardTextTest : public ::testing::Test {
     return false;
   }
 
-  TempDir dir_;
-  std::string c_, d_, board_;
 };
 
 // ---- A list-file name never reads as an option ----
@@ -301,8 +292,7 @@ std::string ExampleWrapper() {
 }
 
 TEST_F(BoardTextTest, AComspecWrapperTakesTheListFileFromTheEnvironment) {
-  std::string recorder = dir_.Write("recorder.sh", kRecorder);
-  chmod(recorder.c_str(), 0755);
+  std::string recorder = dir_.WriteProgram("recorder.sh", kRecorder);
   dir_.Write("c/BBS/FILES/A/FILES.BK$", "backup\n");
   dir_.Write("c/BBS/FILES/B/FILES.BK$", "backup\n");
   Configure("ls -l >", "sed -i \"1i Files in this area:\"", "Y");

@@ -3,25 +3,21 @@
 // standard error says, and the exit status; and the commands work on the
 // list file the area's directory holds, whatever its case.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
 
-class CommandOutcomeTest : public ::testing::Test {
+class CommandOutcomeTest : public DriveBoardTest {
  protected:
-  CommandOutcomeTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
-  }
-
+  using DriveBoardTest::Areas;
   // Area n in C:\BBS\FILES\An, with a backup list and last run's list.
   void Areas(int count, const std::string& list_file = "FILES.LST") {
     std::vector<AreaSpec> areas;
@@ -30,15 +26,14 @@ class CommandOutcomeTest : public ::testing::Test {
       dir_.Write("c/BBS/FILES/" + name + "/FILES.BK$", "backup list\n");
       areas.push_back({"Area " + name, "C:\\BBS\\FILES\\" + name, list_file});
     }
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
+    Areas(areas);
   }
+  // The purge on.
   void Configure(const std::string& first, const std::string& second) {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "Y", first, second));
+    DriveBoardTest::Configure("Y", first, second);
   }
   RunResult Run(const std::vector<std::string>& args, const std::string& comspec = "") {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    RunOptions options = InBoard();
     if (comspec.empty())
       options.unset.push_back("COMSPEC");
     else
@@ -63,8 +58,6 @@ class CommandOutcomeTest : public ::testing::Test {
     return own;
   }
 
-  TempDir dir_;
-  std::string c_, board_;
 };
 
 // The commands of one area, and what the run makes of how they ended.
@@ -124,8 +117,7 @@ TEST_F(CommandOutcomeTest, TheRunGoesOnAndEachAreaKeepsOrPurgesItsOwn) {
 }
 
 TEST_F(CommandOutcomeTest, TheStatusOfAComspecProgramIsItsOwn) {
-  std::string wrapper = dir_.Write("wrapper.sh", "#!/bin/sh\nexit 5\n");
-  chmod(wrapper.c_str(), 0755);
+  std::string wrapper = dir_.WriteProgram("wrapper.sh", "#!/bin/sh\nexit 5\n");
   Areas(1);
   Configure("LIST", "SORT");
   RunResult result = Run({"1"}, wrapper);
@@ -137,8 +129,7 @@ TEST_F(CommandOutcomeTest, TheStatusOfAComspecProgramIsItsOwn) {
 }
 
 TEST_F(CommandOutcomeTest, CdRomAreasAndAnEmptyRangeCountAsSuccess) {
-  dir_.Write("c/BBS/MWORK/FAREA.DAT",
-             MakeDatabase({{"Disc", "D:\\DISC", "DISC.LST", 1}}));
+  Areas({{"Disc", "D:\\DISC", "DISC.LST", 1}});
   Configure("false", "false");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"ALL"}, std::vector<std::string>{"5", "3"}}) {
@@ -159,12 +150,11 @@ TEST_F(CommandOutcomeTest, TheCommandsGetTheListFileTheDirectoryHolds) {
   for (int n = 1; n <= 4; ++n)
     areas.push_back({"Area " + std::to_string(n),
                      "C:\\BBS\\FILES\\A" + std::to_string(n), "UTILS.LST"});
-  dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
-  dir_.Write("c/BBS/FILES/A1/utils.lst", "old\n");
-  dir_.Write("c/BBS/FILES/A2/utils.lst", "old\n");
-  dir_.Write("c/BBS/FILES/A2/Utils.Lst", "old\n");
-  dir_.Write("c/BBS/FILES/A3/UTILS.LST", "old\n");
-  dir_.Write("c/BBS/FILES/A3/utils.lst", "old\n");
+  Areas(areas);
+  for (const char* list : {"c/BBS/FILES/A1/utils.lst", "c/BBS/FILES/A2/utils.lst",
+                           "c/BBS/FILES/A2/Utils.Lst", "c/BBS/FILES/A3/UTILS.LST",
+                           "c/BBS/FILES/A3/utils.lst"})
+    dir_.Write(list, "old\n");
   dir_.MakeDirectory("c/BBS/FILES/A4");
   Configure("echo new >", "sed -i 1iFiles");
   RunResult result = Run({"1", "4"});
@@ -191,8 +181,7 @@ TEST_F(CommandOutcomeTest, TheCommandsGetTheListFileTheDirectoryHolds) {
 TEST_F(CommandOutcomeTest, ComspecGetsTheLineAsBuilt) {
   std::string log = dir_.path() + "/log";
   std::string wrapper =
-      dir_.Write("wrapper.sh", "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log + "'\n");
-  chmod(wrapper.c_str(), 0755);
+      dir_.WriteProgram("wrapper.sh", "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log + "'\n");
   Areas(1, "UTILS.LST");
   dir_.Write("c/BBS/FILES/A1/utils.lst", "old\n");
   Configure("LIST", "SORT");

@@ -5,7 +5,6 @@
 // order with its output.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -111,11 +110,9 @@ TEST_F(CommandStartTest, PlainCommandIsLookedForOnPathAsTheCLibraryLooks) {
   dir_.MakeDirectory("c/BBS/FILES/A2");
   // One on PATH that may not be run comes first and is passed over.
   dir_.Write("denied/kestrano-test-starter", script);
-  std::string allowed = dir_.Write("allowed/kestrano-test-starter", script);
-  chmod(allowed.c_str(), 0755);
+  std::string allowed = dir_.WriteProgram("allowed/kestrano-test-starter", script);
   // An empty entry of PATH is the working directory: area 2's own.
-  std::string here = dir_.Write("c/BBS/FILES/A2/kestrano-test-here", script);
-  chmod(here.c_str(), 0755);
+  std::string here = dir_.WriteProgram("c/BBS/FILES/A2/kestrano-test-here", script);
   Configure("kestrano-test-starter", "kestrano-test-here");
   Areas({{"One", "C:\\BBS\\FILES\\A1", "LOG"}, {"Two", "C:\\BBS\\FILES\\A2", "LOG"}});
   RunOptions options;

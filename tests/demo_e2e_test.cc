@@ -117,13 +117,12 @@ void ExpectRunDone(const TempDir& dir, const RunResult& result) {
   }
   EXPECT_NE(readme.str().find(block), std::string::npos) << block;
   // The list-file names with a blank and an ampersand made one file each.
-  EXPECT_FALSE(dir.Exists("BBS/FILES/NEW/NEW"));
-  EXPECT_FALSE(dir.Exists("BBS/FILES/NEW/FILES.TXT"));
-  EXPECT_FALSE(dir.Exists("BBS/FILES/R&D/R"));
-  EXPECT_FALSE(dir.Exists("BBS/FILES/R&D/D.LST"));
-  EXPECT_FALSE(dir.Exists("BBS/FILES/OLDUP"));
-  EXPECT_FALSE(dir.Exists("BBS/SIMTEL.LST"));
-  EXPECT_FALSE(dir.Exists("BBS/OLDUP.LST"));
+  for (const char* piece : {"BBS/FILES/NEW/NEW", "BBS/FILES/NEW/FILES.TXT",
+                            "BBS/FILES/R&D/R", "BBS/FILES/R&D/D.LST"})
+    EXPECT_FALSE(dir.Exists(piece)) << piece;
+  // Nothing made where it does not belong.
+  for (const char* stray : {"BBS/FILES/OLDUP", "BBS/SIMTEL.LST", "BBS/OLDUP.LST"})
+    EXPECT_FALSE(dir.Exists(stray)) << stray;
   EXPECT_NE(result.err.find("kestrano: area 5: no such directory: "
                             "C:\\BBS\\FILES\\OLDUP ("),
             std::string::npos)

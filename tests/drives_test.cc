@@ -33,14 +33,10 @@ HostFiles& RealHost() {
 class DrivesTest : public ::testing::Test {
  protected:
   DrivesTest() {
-    dir_.Write("bbs/mwork/farea.dat", "x");
-    dir_.Write("bbs/MWORK.TXT", "x");
-    dir_.Write("bbs/files/Case.txt", "x");
-    dir_.Write("bbs/files/CASE.txt", "x");
-    dir_.Write("bbs/files/case.TXT", "x");
-    dir_.Write("bbs/files/EXACT.TXT", "x");
-    dir_.Write("bbs/files/exact.txt", "x");
-    dir_.Write("bbs/files/\xC4.DAT", "x");
+    for (const char* file : {"bbs/mwork/farea.dat", "bbs/MWORK.TXT", "bbs/files/Case.txt",
+                             "bbs/files/CASE.txt", "bbs/files/case.TXT", "bbs/files/EXACT.TXT",
+                             "bbs/files/exact.txt", "bbs/files/\xC4.DAT"})
+      dir_.Write(file, "x");
     dir_.MakeDirectory("cd/DOCS");
     dir_.MakeDirectory("cdx");
     symlink((dir_.path() + "/bbs").c_str(), (dir_.path() + "/BBS.LNK").c_str());

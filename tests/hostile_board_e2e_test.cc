@@ -12,6 +12,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/demo_board.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
@@ -20,27 +21,16 @@
 namespace kestrano {
 namespace {
 
-class HostileBoardTest : public ::testing::Test {
+// The area C:\BBS\FILES\A, and a directory outside the drives.
+class HostileBoardTest : public DriveBoardTest {
  protected:
   HostileBoardTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
     dir_.MakeDirectory("c/BBS/FILES/A");
     outside_ = dir_.MakeDirectory("outside");
   }
 
-  void Configure(const std::string& purge, const std::string& first,
-                 const std::string& second) {
-    dir_.Write("c/BBS/KESTRANO.CFG",
-               ConfigurationText("C:\\BBS", purge, first, second));
-  }
-  void Areas(const std::vector<AreaSpec>& areas) {
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(areas));
-  }
   RunOptions Options() const {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    RunOptions options = InBoard();
     options.unset.push_back("COMSPEC");
     return options;
   }
@@ -61,8 +51,7 @@ class HostileBoardTest : public ::testing::Test {
     return read.out;
   }
 
-  TempDir dir_;
-  std::string c_, board_, outside_;
+  std::string outside_;
 };
 
 struct HostileCase {

@@ -25,6 +25,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/pty_run.h"
 #include "support/pty_session.h"
 #include "support/temp_board.h"
@@ -70,22 +71,20 @@ const char kRecorder[] =
     "  IGNORE*) trap '' INT; : > \"$READY\"; sleep 1 ;;\n"
     "esac\n";
 
-class InterruptTest : public ::testing::Test {
+// The area directory C:\BBS\AREA, and the recorder as COMSPEC.
+class InterruptTest : public DriveBoardTest {
  protected:
   InterruptTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
     dir_.MakeDirectory("c/BBS/AREA");
-    recorder_ = dir_.Write("recorder.sh", kRecorder);
-    chmod(recorder_.c_str(), 0755);
+    recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
   }
   void Board(const std::string& first, int areas) {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", "N", first, "SECOND"));
+    Configure("N", first, "SECOND");
     std::vector<AreaSpec> specs;
     for (int i = 1; i <= areas; ++i)
       specs.push_back({"Area " + std::to_string(i), "C:\\BBS\\AREA",
                        "L" + std::to_string(i) + ".TXT"});
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase(specs));
+    Areas(specs);
   }
   std::map<std::string, std::string> Environment() const {
     return {{"KESTRANO_DRIVES", "C=" + c_},
@@ -109,8 +108,7 @@ class InterruptTest : public ::testing::Test {
     return lines;
   }
 
-  TempDir dir_;
-  std::string c_, board_, recorder_;
+  std::string recorder_;
 };
 
 TEST_F(InterruptTest, CtrlCStopsARunOfAThousandAreasWithinOneCommand) {
@@ -278,13 +276,25 @@ std::vector<std::string> InteractiveBash() {
   return {FindProgram("bash"), "--norc", "--noprofile", "-i"};
 }
 
+// Types fg to bring the stopped job back; whether the shell named it.
+bool Foreground(PtySession& shell) {
+  shell.Type("fg\n");
+  return shell.WaitFor("fg\r\n") && shell.WaitFor("\r\n");
+}
+
+// Asks the shell for the status of its last command; whether it says
+// `status`.
+bool LastStatusIs(PtySession& shell, const std::string& status) {
+  shell.Type("echo \"status $?\"\n");
+  return shell.WaitFor("status " + status + "\r\n");
+}
+
 class CommandProcessTest : public InterruptTest {
  protected:
   // One area, the first command `first`, the second one writing SECOND.
   void OneArea(const std::string& first) {
-    dir_.Write("c/BBS/KESTRANO.CFG",
-               ConfigurationText("C:\\BBS", "N", first, "echo second > SECOND"));
-    dir_.Write("c/BBS/MWORK/FAREA.DAT", MakeDatabase({{"Area 1", "C:\\BBS\\AREA", "L1.TXT"}}));
+    Configure("N", first, "echo second > SECOND");
+    Areas({{"Area 1", "C:\\BBS\\AREA", "L1.TXT"}});
   }
   // One area whose first command runs kReadingScript.
   void ReadingArea() {
@@ -294,6 +304,12 @@ class CommandProcessTest : public InterruptTest {
   // The program's own interpreter, which runs such lines through /bin/sh.
   std::map<std::string, std::string> OwnInterpreter() const {
     return {{"KESTRANO_DRIVES", "C=" + c_}};
+  }
+  // The same, with the program as $K for the shell's lines.
+  std::map<std::string, std::string> OwnInterpreterAndK() const {
+    std::map<std::string, std::string> set = OwnInterpreter();
+    set["K"] = KestranoBinary();
+    return set;
   }
   // The program and the command, as the command wrote them to PIDS.
   std::pair<pid_t, pid_t> ProgramAndCommand() const {
@@ -327,8 +343,7 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
     std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
     std::vector<std::string> sleep = {"sleep", UniqueSleep(++index)};
     OneArea("echo $PPID $$ > PIDS; sleep " + sleep[1] + "; true");
-    std::map<std::string, std::string> set = OwnInterpreter();
-    set["K"] = KestranoBinary();
+    std::map<std::string, std::string> set = OwnInterpreterAndK();
     set["LC_ALL"] = "C";  // the shell's reports in English
     PtySession shell(Shell(InteractiveBash(), board_, set), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
@@ -349,8 +364,7 @@ TEST_F(CommandProcessTest, ASignalPassedOnEndsEveryProcessOfTheCommand) {
       ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     } else {
       ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-      shell.Type("echo \"status $?\"\n");
-      EXPECT_TRUE(shell.WaitFor("status " + status + "\r\n")) << shell.output();
+      EXPECT_TRUE(LastStatusIs(shell, status)) << shell.output();
       EXPECT_EQ(shell.output().find("went on " + status), std::string::npos) << shell.output();
     }
     EXPECT_TRUE(AllGoneWithin(sleep, 3)) << "the command's sleep outlived the run";
@@ -409,9 +423,7 @@ TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
     SCOPED_TRACE(c.name);
     std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
     std::remove((dir_.path() + "/c/BBS/AREA/SECOND").c_str());
-    std::map<std::string, std::string> set = OwnInterpreter();
-    set["K"] = KestranoBinary();
-    PtySession shell(Shell(InteractiveBash(), board_, set), true);
+    PtySession shell(Shell(InteractiveBash(), board_, OwnInterpreterAndK()), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type(c.line);
     ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();
@@ -423,14 +435,12 @@ TEST_F(CommandProcessTest, JobControlFromAShellReachesTheCommand) {
     auto [program, command] = ProgramAndCommand();
     EXPECT_EQ(StateOf(program).state, 'T') << "the program was not stopped";
     EXPECT_EQ(StateOf(command).state, 'T') << "the command was not stopped";
-    shell.Type("fg\n");
     // fg names the job it brings back.
-    ASSERT_TRUE(shell.WaitFor("fg\r\n") && shell.WaitFor("\r\n")) << shell.output();
+    ASSERT_TRUE(Foreground(shell)) << shell.output();
     shell.Type("def\n");
     EXPECT_TRUE(shell.WaitFor("got:def")) << shell.output();
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-    shell.Type("echo \"status $?\"\n");
-    EXPECT_TRUE(shell.WaitFor("status 0\r\n")) << shell.output();
+    EXPECT_TRUE(LastStatusIs(shell, "0")) << shell.output();
     EXPECT_TRUE(dir_.Exists("c/BBS/AREA/SECOND"));
   }
 }
@@ -440,24 +450,20 @@ TEST_F(CommandProcessTest, ACommandOfAProgramStartedInTheBackgroundReadsOnceInTh
   // reports; brought into the foreground, the command gets what is typed.
   if (FindProgram("bash").empty()) GTEST_SKIP() << "no bash";
   ReadingArea();
-  std::map<std::string, std::string> set = OwnInterpreter();
-  set["K"] = KestranoBinary();
-  PtySession shell(Shell(InteractiveBash(), board_, set), true);
+  PtySession shell(Shell(InteractiveBash(), board_, OwnInterpreterAndK()), true);
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
   shell.Type("set -b; \"$K\" 1 &\n");
   ASSERT_TRUE(shell.WaitFor("ready")) << shell.output();
   // A program in the background hands the terminal to no command.
   EXPECT_EQ(shell.output().find("holds the terminal"), std::string::npos);
   ASSERT_TRUE(shell.WaitFor("Stopped")) << shell.output();
-  shell.Type("fg\n");
-  ASSERT_TRUE(shell.WaitFor("fg\r\n") && shell.WaitFor("\r\n")) << shell.output();
+  ASSERT_TRUE(Foreground(shell)) << shell.output();
   shell.Type("abc\n");
   ASSERT_TRUE(shell.WaitFor("got:abc")) << shell.output();
   shell.Type("def\n");
   ASSERT_TRUE(shell.WaitFor("got:def")) << shell.output();
   ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
-  shell.Type("echo \"status $?\"\n");
-  EXPECT_TRUE(shell.WaitFor("status 0\r\n")) << shell.output();
+  EXPECT_TRUE(LastStatusIs(shell, "0")) << shell.output();
   EXPECT_TRUE(dir_.Exists("c/BBS/AREA/SECOND"));
 }
 
@@ -470,9 +476,7 @@ TEST_F(CommandProcessTest, AScriptGoesOnWithTheTerminalAfterTheProgramEndsByASig
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     std::remove((dir_.path() + "/c/BBS/AREA/PIDS").c_str());
-    std::map<std::string, std::string> set = OwnInterpreter();
-    set["K"] = KestranoBinary();
-    PtySession shell(Shell(InteractiveBash(), board_, set), true);
+    PtySession shell(Shell(InteractiveBash(), board_, OwnInterpreterAndK()), true);
     ASSERT_TRUE(shell.WaitFor("$ ")) << shell.output();
     shell.Type("sh -c '\"$K\" 1; echo \"after $?\"; read line; echo \"line:$line\"'\n");
     ASSERT_TRUE(shell.WaitFor("holds the terminal") && shell.WaitFor("ready")) << shell.output();

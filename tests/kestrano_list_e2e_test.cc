@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/board_files.h"
+#include "support/demo_board.h"
 #include "support/strace_run.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
@@ -17,16 +19,8 @@
 namespace kestrano {
 namespace {
 
-std::string ListBinary() {
-#ifdef KESTRANO_LIST_BINARY
-  return KESTRANO_LIST_BINARY;
-#else
-  return "";
-#endif
-}
-
 #define SKIP_WITHOUT_LIST() \
-  if (ListBinary().empty()) GTEST_SKIP() << "built without kestrano-list"
+  if (KestranoListBinary().empty()) GTEST_SKIP() << "built without kestrano-list"
 
 // 2026-12-25 12:00 UTC.
 constexpr time_t kChristmas = 1798200000;
@@ -82,7 +76,7 @@ class ListTest : public ::testing::Test {
     options.set["TZ"] = "UTC";
     for (const char* name : {"KESTRANO_AREA", "KESTRANO_AREA_NAME"})
       if (!options.set.count(name)) options.unset.push_back(name);
-    return RunProgram(ListBinary(), args, options);
+    return RunProgram(KestranoListBinary(), args, options);
   }
 
   // The names in the area that the program made and left behind.
@@ -164,7 +158,7 @@ TEST_F(ListTest, DateFormatsBareListAndNoHeaderOutsideARun) {
   EXPECT_EQ(dir_.Read("AREA/L.TXT"), "a.zip\r\nB.ZIP\r\n");
   // An empty directory: a list that says so.
   TempDir empty;
-  RunResult none = RunProgram(ListBinary(), {"FILES.LST"},
+  RunResult none = RunProgram(KestranoListBinary(), {"FILES.LST"},
                               {.working_directory = empty.path(), .unset = {"KESTRANO_AREA",
                                                                             "KESTRANO_AREA_NAME"}});
   EXPECT_EQ(none.status, 0) << none.err;
@@ -230,7 +224,7 @@ TEST_F(ListTest, AFailedWriteLeavesTheOldListUntouched) {
       }
       RunOptions options;
       options.working_directory = area_;
-      result = RunTraced(ListBinary(), {"FILES.LST"}, {.calls = "write", .inject = c.inject},
+      result = RunTraced(KestranoListBinary(), {"FILES.LST"}, {.calls = "write", .inject = c.inject},
                          options)
                    .result;
     } else {
@@ -288,16 +282,10 @@ TEST_F(ListTest, OneDirectoryReadAndOneWriteOfTheList) {
   File("FILES.LST", "old\r\n");
   RunOptions options;
   options.working_directory = area_;
-  TracedRun run = RunTraced(ListBinary(), {"FILES.LST"},
+  TracedRun run = RunTraced(KestranoListBinary(), {"FILES.LST"},
                             {.calls = "openat,getdents64,write,rename,link,unlink"}, options);
   ASSERT_EQ(run.result.status, 0) << run.result.err;
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = run.trace.find(what); at != std::string::npos;
-         at = run.trace.find(what, at + 1))
-      ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return CountOf(run.trace, what); };
   EXPECT_EQ(count("openat(AT_FDCWD, \".\""), 1u) << run.trace;
   EXPECT_EQ(count("openat(AT_FDCWD, \"FILES.BBS\""), 1u) << run.trace;
   EXPECT_EQ(count("write("), 1u) << run.trace;
@@ -417,7 +405,7 @@ TEST_F(ListTest, EveryStepOfPuttingTheListInPlaceIsUndoneOnFailure) {
     RunOptions options;
     options.working_directory = area_;
     RunResult result =
-        RunTraced(ListBinary(), {"FILES.LST"}, {.calls = "link,rename", .inject = c.inject},
+        RunTraced(KestranoListBinary(), {"FILES.LST"}, {.calls = "link,rename", .inject = c.inject},
                   options)
             .result;
     if (c.message == nullptr) {

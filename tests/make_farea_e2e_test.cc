@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/demo_board.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
-
-std::string MakeFareaBinary() {
-#ifdef KESTRANO_MAKE_FAREA_BINARY
-  return KESTRANO_MAKE_FAREA_BINARY;
-#else
-  return "";
-#endif
-}
 
 #define SKIP_WITHOUT_MAKE_FAREA() \
   if (MakeFareaBinary().empty()) GTEST_SKIP() << "built without make-farea"

@@ -21,6 +21,7 @@
 
 #include "support/board.h"
 #include "support/board_files.h"
+#include "support/drive_board.h"
 #include "support/temp_board.h"
 #include "support/unprivileged.h"
 
@@ -33,14 +34,6 @@ const char kRecorder[] =
     "#!/bin/sh\n"
     "printf '%s|%s\\n' \"$PWD\" \"$2\" >> \"$LOG\"\n"
     "if [ -n \"$SAY\" ]; then echo \"ran $2\"; fi\n";
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + what.size()))
-    ++count;
-  return count;
-}
 
 // A file of `length` bytes that holds only `bytes` at `offset` and reads
 // as zeros everywhere else, taking no room on disk.
@@ -56,32 +49,27 @@ void WriteSparse(const std::string& path, uint64_t length,
   close(fd);
 }
 
-// The board: drive C is the test's directory c, the board lives in C:\BBS
-// and the program runs there; COMSPEC logs every line it is given.
-class RobustnessTest : public ::testing::Test {
+// The board with the area C:\BBS\AREA; COMSPEC logs every line it is
+// given.
+class RobustnessTest : public DriveBoardTest {
  protected:
   RobustnessTest() {
-    c_ = dir_.MakeDirectory("c");
-    board_ = dir_.MakeDirectory("c/BBS");
     area_ = dir_.MakeDirectory("c/BBS/AREA");
-    recorder_ = dir_.Write("recorder.sh", kRecorder);
-    chmod(recorder_.c_str(), 0755);
+    recorder_ = dir_.WriteProgram("recorder.sh", kRecorder);
     log_ = dir_.path() + "/log";
   }
 
+  // The commands FIRST and SECOND and the purge off unless asked.
   void Configure(const std::string& first = "FIRST",
                  const std::string& second = "SECOND",
                  const std::string& purge = "N") {
-    dir_.Write("c/BBS/KESTRANO.CFG", ConfigurationText("C:\\BBS", purge, first, second));
+    DriveBoardTest::Configure(purge, first, second);
   }
   std::string ConfigPath() const { return board_ + "/KESTRANO.CFG"; }
   std::string DatabasePath() const { return board_ + "/MWORK/FAREA.DAT"; }
-  void Database(const std::string& bytes) { dir_.Write("c/BBS/MWORK/FAREA.DAT", bytes); }
 
   RunOptions Options(int timeout_seconds = 30) const {
-    RunOptions options;
-    options.working_directory = board_;
-    options.set["KESTRANO_DRIVES"] = "C=" + c_;
+    RunOptions options = InBoard();
     options.set["COMSPEC"] = recorder_;
     options.set["LOG"] = log_;
     options.timeout_seconds = timeout_seconds;
@@ -100,8 +88,7 @@ class RobustnessTest : public ::testing::Test {
     return area_ + "|FIRST " + list_file + "\n" + area_ + "|SECOND " + list_file + "\n";
   }
 
-  TempDir dir_;
-  std::string c_, board_, area_, recorder_, log_;
+  std::string area_, recorder_, log_;
   bool unprivileged_ = false;  // run as the unprivileged user under root
 };
 
@@ -240,7 +227,7 @@ TEST_F(RobustnessTest, SparseDatabaseOfFourGigabytesWithAllVisitsTheLastAreaNumb
   // can name; each is all zeros, so its empty path fails the area.
   RunResult result = Run({"ALL"}, 120);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 32767u);
+  EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), 32767u);
   EXPECT_TRUE(EndsWith(result.out, "File Not Found - \r\n"));
   EXPECT_EQ(Log(), "");
 }
@@ -324,7 +311,7 @@ TEST_F(RobustnessTest, RecordsWithoutNulInAnyTextFieldFailEachArea) {
   Database(database);
   RunResult result = Run({"ALL"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), 5u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), 5u) << result.out;
   EXPECT_EQ(result.out.find("Creating"), std::string::npos);
   EXPECT_EQ(Log(), "");
 }
@@ -337,9 +324,8 @@ TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
   Database(MakeDatabase({{"One", "C:\\BBS\\AREA", "ONE.TXT"},
                          {"Two", "C:\\BBS\\AREA", "TWO.TXT"},
                          {"Three", "C:\\BBS\\AREA", "THREE.TXT"}}));
-  std::string cutter = dir_.Write(
+  std::string cutter = dir_.WriteProgram(
       "cutter.sh", "#!/bin/sh\n: > \"$DATABASE\"\nprintf '%s\\n' \"$2\" >> \"$LOG\"\n");
-  chmod(cutter.c_str(), 0755);
   RunOptions options = Options();
   options.set["COMSPEC"] = cutter;
   options.set["DATABASE"] = DatabasePath();
@@ -347,7 +333,7 @@ TEST_F(RobustnessTest, DatabaseCutShortDuringTheRunReadsAsZeros) {
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Log(), "FIRST ONE.TXT\nSECOND ONE.TXT\n");
-  EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "File Not Found - ONE.TXT\r\n"), 2u) << result.out;
 }
 
 TEST_F(RobustnessTest, WorkingDirectoryRemovedBeforeTheStart) {
@@ -397,9 +383,9 @@ TEST_F(RobustnessTest, AreaNumbersAtTheEdgesOfTheirRange) {
     RunResult result = Run(c.args, 60);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(Log(), c.log);
-    EXPECT_EQ(Count(result.out, "File Not Found - \r\n"), c.zero_records);
+    EXPECT_EQ(CountOf(result.out, "File Not Found - \r\n"), c.zero_records);
     if (c.out_end.empty())
-      EXPECT_EQ(Count(result.out, "\r\n"), 3u) << result.out;  // the banner
+      EXPECT_EQ(CountOf(result.out, "\r\n"), 3u) << result.out;  // the banner
     else
       EXPECT_TRUE(EndsWith(result.out, c.out_end))
           << result.out.substr(result.out.size() - std::min<size_t>(result.out.size(), 300));
@@ -519,7 +505,7 @@ TEST_F(RobustnessTest, ComspecThatNamesNothingToRunFailsEachArea) {
     RunResult result = RunKestrano({"1", "2"}, options);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Count(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
+    EXPECT_EQ(CountOf(result.out, "File Not Found - ONE.TXT\r\n"), 1u) << result.out;
     EXPECT_TRUE(EndsWith(result.out, "File Not Found - TWO.TXT\r\n")) << result.out;
   }
 }
@@ -537,7 +523,7 @@ TEST_F(RobustnessTest, MalformedDriveMapEntriesAreReportedAndIgnored) {
   EXPECT_EQ(result.status, 0);
   // One line for each of the seven bad entries, and the run as if they
   // were not there.
-  EXPECT_EQ(Count(result.err, "\n"), 7u) << result.err;
+  EXPECT_EQ(CountOf(result.err, "\n"), 7u) << result.err;
   EXPECT_EQ(Log(), AreaLog("ONE.TXT"));
   EXPECT_TRUE(EndsWith(result.out, "One\r\n")) << result.out;
 }

@@ -4,7 +4,6 @@
 // Each stand-in logs how it was called, so that what the script would have
 // installed, configured and run can be read back.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,7 +82,7 @@ class RunAllTest : public ::testing::Test {
   }
 
   void Fake(const std::string& name, const char* script) {
-    chmod(dir_.Write("bin/" + name, script).c_str(), 0755);
+    dir_.WriteProgram("bin/" + name, script);
   }
 
   RunResult Run(const std::map<std::string, std::string>& settings,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/demo_board.h"
 #include "support/pty_run.h"
 #include "support/temp_board.h"
@@ -23,14 +24,6 @@ namespace {
 #define SKIP_WITHOUT_TOOLS()                    \
   if (!HaveKestranoAreas())                     \
   GTEST_SKIP() << "built without kestrano-areas"
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size()))
-    ++count;
-  return count;
-}
 
 // Areas of every kind the trial met: mixed-case folders, a CD-ROM area, a
 // list file in another case (a note), a list-file name with '&', and a

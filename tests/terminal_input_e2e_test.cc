@@ -41,6 +41,12 @@ PtyRunOptions MakeBoard(const TempDir& dir, int areas, const std::string& first,
   return options;
 }
 
+// Shell text that prints "[left:HEX]": whatever waits in the terminal's
+// input, taken without line editing, within half a second.
+const char kLeftInInput[] =
+    "stty -icanon -echo min 0 time 5; printf '[left:'; head -c 64 | od -An -tx1 | "
+    "tr -d ' \\n'; printf ']'; stty sane";
+
 // A window of 80 by 25 in whose third row the user typed "kestrano ALL",
 // and a board for it as MakeBoard makes one.
 struct TypedRun {
@@ -52,6 +58,11 @@ struct TypedRun {
     options = MakeBoard(dir, areas, first, second);
   }
   PtyRunResult Run() { return RunKestranoInPty(screen, {"ALL"}, options); }
+  // The run, then kLeftInInput in the same terminal.
+  PtyRunResult RunThenTakeTheInput() {
+    options.then = kLeftInInput;
+    return Run();
+  }
 };
 
 // Shell text, run after the program in the same terminal, that prints
@@ -61,12 +72,6 @@ std::string ReaderOf(int count) {
   return "printf '[read:'; timeout --foreground 5 head -c " + std::to_string(count) +
          " | od -An -tx1 | tr -d ' \\n'; printf ']'";
 }
-
-// Shell text that prints "[left:HEX]": whatever waits in the terminal's
-// input, taken without line editing, within half a second.
-const char kLeftInInput[] =
-    "stty -icanon -echo min 0 time 5; printf '[left:'; head -c 64 | od -An -tx1 | "
-    "tr -d ' \\n'; printf ']'; stty sane";
 
 std::string Hex(const std::string& bytes) {
   std::string hex;
@@ -87,6 +92,15 @@ std::string ScreenText(const VtermScreen& screen) {
 
 bool ShowsACursorReply(const std::string& text) {
   return std::regex_search(text, std::regex("\\[[0-9]+;[0-9]+R"));
+}
+
+// Nothing of a cursor position reply left behind by a run whose `then` was
+// kLeftInInput: nothing waiting in the terminal's input, no reply on the
+// screen `text`, not even its escape (shown as "^[").
+void ExpectNoReplyLeft(const PtyRunResult& result, const std::string& text) {
+  EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
+  EXPECT_FALSE(ShowsACursorReply(text)) << text;
+  EXPECT_EQ(text.find("^["), std::string::npos) << text;
 }
 
 TEST(TerminalInputTest, KeysTypedDuringCommandsAndBetweenAreasReachTheNextReader) {
@@ -155,14 +169,11 @@ TEST(TerminalInputTest, ReplyOverASlowLinkIsWaitedForNeverShownNorLeftInTheInput
         "stty -a | grep -q -- -icanon && printf RAW; printf '\\033[m'";
     TypedRun run(2, check, check);
     run.options.answer_delays_ms = delays;
-    run.options.then = kLeftInInput;
-    PtyRunResult result = run.Run();
+    PtyRunResult result = run.RunThenTakeTheInput();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
     std::string text = ScreenText(run.screen);
-    EXPECT_FALSE(ShowsACursorReply(text)) << text;
-    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    ExpectNoReplyLeft(result, text);
     EXPECT_EQ(text.find("RAW"), std::string::npos) << text;
     // The banner follows the command line, and each report follows the
     // one before: a late reply stood for no position.
@@ -319,14 +330,11 @@ TEST(TerminalInputTest, LateDoubledAndCutShortRepliesLeaveNothingBehind) {
     TypedRun run(2, "printf '\\033[m'", "printf '\\033[m'");
     run.options.answer_delays_ms = c.delays;
     run.options.shape_answer = c.shape;
-    run.options.then = kLeftInInput;
-    PtyRunResult result = run.Run();
+    PtyRunResult result = run.RunThenTakeTheInput();
     ASSERT_FALSE(result.timed_out) << result.written;
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;
     std::string text = ScreenText(run.screen);
-    EXPECT_FALSE(ShowsACursorReply(text)) << text;
-    EXPECT_EQ(text.find("^["), std::string::npos) << text;
+    ExpectNoReplyLeft(result, text);
     EXPECT_EQ(text.find(";"), std::string::npos) << text;
     // A terminal whose reply never ends is no longer asked: the second
     // report is then written at the window's bottom.
@@ -343,8 +351,7 @@ TEST(TerminalInputTest, KeyTypedDuringAPrintingCommandOverwritesNothing) {
       "case $PWD in */A1) seq 30; printf abcdefghijklmnopqrstuvwxyz; sleep 0.5;; esac; true",
       "true");
   run.options.keys = {{"abcdefghijklmnopqrstuvwxyz", "q"}};
-  run.options.then = kLeftInInput;
-  PtyRunResult result = run.Run();
+  PtyRunResult result = run.RunThenTakeTheInput();
   ASSERT_FALSE(result.timed_out) << result.written;
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.written.find("[left:71]"), std::string::npos) << result.written;
@@ -369,8 +376,7 @@ TEST(TerminalInputTest, CursorNotKnownAfterAnUnansweredQuestionIsNotTakenAsLeft)
   run.options.shape_answer = [](const std::string& answer, size_t n) {
     return n == 1 ? std::string() : answer;
   };
-  run.options.then = kLeftInInput;
-  PtyRunResult result = run.Run();
+  PtyRunResult result = run.RunThenTakeTheInput();
   ASSERT_FALSE(result.timed_out) << result.written;
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.written.find("[left:]"), std::string::npos) << result.written;

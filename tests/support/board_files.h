@@ -1,5 +1,6 @@
 // What a board on disk holds and what the program says about it: the text
-// of a configuration file, and the messages for a board that cannot be read.
+// of a configuration file, the messages for a board that cannot be read,
+// and the searches the tests make in what a program wrote.
 #ifndef KESTRANO_TESTS_SUPPORT_BOARD_FILES_H_
 #define KESTRANO_TESTS_SUPPORT_BOARD_FILES_H_
 
@@ -21,6 +22,9 @@ std::string ConfigurationText(const std::string& board_root,
                               const std::string& second);
 
 bool EndsWith(const std::string& text, const std::string& end);
+// How many times `part` stands in `text`, one after the other (none
+// overlapping).
+size_t CountOf(const std::string& text, const std::string& part);
 
 }  // namespace kestrano
 

@@ -69,6 +69,22 @@ std::string KestranoAreasBinary() {
 #endif
 }
 
+std::string KestranoListBinary() {
+#ifdef KESTRANO_LIST_BINARY
+  return KESTRANO_LIST_BINARY;
+#else
+  return "";
+#endif
+}
+
+std::string MakeFareaBinary() {
+#ifdef KESTRANO_MAKE_FAREA_BINARY
+  return KESTRANO_MAKE_FAREA_BINARY;
+#else
+  return "";
+#endif
+}
+
 RunResult RunKestranoAreas(const std::vector<std::string>& args,
                            const RunOptions& options) {
   return RunProgram(KestranoAreasBinary(), args, options);

@@ -27,8 +27,11 @@ void CopyDemoBoard(const TempDir& dir);
 // build's programs first on PATH.
 RunOptions OnBoard(const std::string& drive_c);
 
-// The path of the built kestrano-areas.
+// The paths of the built kestrano-areas, kestrano-list and make-farea (""
+// when the build has none).
 std::string KestranoAreasBinary();
+std::string KestranoListBinary();
+std::string MakeFareaBinary();
 
 // Runs the built kestrano-areas.
 RunResult RunKestranoAreas(const std::vector<std::string>& args,

@@ -21,19 +21,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/board_files.h"
 #include "support/program_start.h"
 #include "support/temp_board.h"
 
 namespace kestrano {
 namespace {
-
-int CountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 bool SameSettings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -222,7 +215,7 @@ PtyRunResult RunKestranoInPty(VtermScreen& screen,
   result.settings_kept = SameSettings(before, after);
   result.signalled = WIFSIGNALED(status);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.questions = CountOf(result.written, "\x1b[6n");
+  result.questions = static_cast<int>(CountOf(result.written, "\x1b[6n"));
   return result;
 }
 

@@ -58,6 +58,13 @@ std::string TempDir::Write(const std::string& relative,
   return full.string();
 }
 
+std::string TempDir::WriteProgram(const std::string& relative,
+                                  const std::string& text) const {
+  std::string path = Write(relative, text);
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
 std::string TempDir::MakeDirectory(const std::string& relative) const {
   std::filesystem::path full = std::filesystem::path(path_) / relative;
   std::filesystem::create_directories(full);

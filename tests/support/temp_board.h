@@ -25,6 +25,8 @@ class TempDir {
   const std::string& path() const { return path_; }
   // `relative` below the directory; parents are made as needed.
   std::string Write(const std::string& relative, const std::string& bytes) const;
+  // The same, made executable (mode 0755): a script for the program to run.
+  std::string WriteProgram(const std::string& relative, const std::string& text) const;
   std::string MakeDirectory(const std::string& relative) const;
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;

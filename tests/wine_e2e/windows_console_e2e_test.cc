@@ -144,8 +144,7 @@ ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
   options.unset.push_back("COMSPEC");
   std::string command = "cd " + Quoted(drive.dir().path()) + " && env" + EnvWords(options) +
                         " " + Quoted(WineBinary()) + " " +
-                        Quoted(std::string(KESTRANO_WINDOWS_DIR) +
-                               "/tests/built_for_windows/console_readback.exe") +
+                        Quoted(TestProgramExe("console_readback.exe")) +
                         " " + Quoted(drive.Root() + "SCREEN.TXT") + " " +
                         Quoted(drive.Root() + "KESTRANO.EXE") + " " + args +
                         "; exec sleep 600";
@@ -201,7 +200,7 @@ TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
     for (const char* directory : {"A1", "A2", "A3"}) drive.dir().MakeDirectory(directory);
     drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
     drive.dir().Write("KESTRANO.CFG", std::string("C:\\\r\nN\r\n") + c.windows_commands);
-    std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_text.exe",
+    std::filesystem::copy_file(TestProgramExe("print_text.exe"),
                                drive.dir().path() + "/PRINTTXT.EXE");
     ReadBack windows = RunOnWineConsole(drive, "1 3");
     ASSERT_EQ(windows.status, 0);
@@ -239,7 +238,7 @@ TEST(WindowsConsoleTest, CtrlCStopsTheRunOnceTheCommandHasEnded) {
   drive.dir().MakeDirectory("A2");
   drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase({{"One", "C:\\A1", "ONE.LST"},
                                                      {"Two", "C:\\A2", "TWO.LST"}}));
-  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/outlasts_ctrl_c.exe",
+  std::filesystem::copy_file(TestProgramExe("outlasts_ctrl_c.exe"),
                              drive.dir().path() + "/OUTLASTS.EXE");
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nWAIT\r\nWAIT\r\n");
   RunOptions options = UnderWine();

@@ -10,11 +10,20 @@
 #include <string>
 
 #include "support/board.h"
+#include "support/board_files.h"
 #include "support/demo_board.h"
 #include "wine_e2e/wine_run.h"
 
 namespace kestrano {
 namespace {
+
+// Options that start kestrano.exe in `folder` of drive `c`, which stands
+// as C:, with drive `d` as D:.
+RunOptions OnDrives(const WineDrive& c, const WineDrive& d, const std::string& folder = "") {
+  RunOptions options = OnDrive(c, folder);
+  options.set["KESTRANO_DRIVES"] += ";D=" + d.Root();
+  return options;
+}
 
 // Every file below `root`, relative, in order; `leave_out` names are not
 // listed.
@@ -109,15 +118,11 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
   WineDrive d('S');
   c.dir().MakeDirectory("BBS");
   d.dir().MakeDirectory("FILES/NEW");
-  std::filesystem::copy_file(std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_drives.exe",
-                             c.dir().path() + "/DRIVES.EXE");
+  std::filesystem::copy_file(TestProgramExe("print_drives.exe"), c.dir().path() + "/DRIVES.EXE");
   c.dir().Write("BBS/MWORK/FAREA.DAT", MakeDatabase({{"New", "D:\\FILES\\NEW", "NEW.LST"}}));
   // The commands see Windows' own drives: the program by its real letter.
   c.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\nR:\\DRIVES.EXE >\r\nrem\r\n");
-  RunOptions options;
-  options.working_directory = c.dir().path() + "/BBS";
-  options.set["KESTRANO_DRIVES"] = "C=" + c.Root() + ";D=" + d.Root();
-  RunResult run = RunKestranoExe({"ALL"}, options);
+  RunResult run = RunKestranoExe({"ALL"}, OnDrives(c, d, "BBS"));
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   // C: stays in \BBS, where the run started; the area's D:\FILES\NEW is
   // both D's directory and where the command runs.  Each entry names the
@@ -132,7 +137,7 @@ TEST(WindowsRunTest, CommandsFindEachDrivesDirectoryInTheHiddenEntries) {
 // "X:\", with the drive map and without: cmd.exe takes "X:" to mean that
 // directory.
 TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
-  const std::string drives_exe = std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/print_drives.exe";
+  const std::string drives_exe = TestProgramExe("print_drives.exe");
   {
     SCOPED_TRACE("mapped to roots");
     WineDrive r('R');
@@ -142,10 +147,7 @@ TEST(WindowsRunTest, DriveRootsInTheHiddenEntries) {
     s.dir().Write("ON_S.TXT", "");
     // D is the board's letter for S:\; its =D: entry takes "D:" there.
     r.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nR:\\DRIVES.EXE >\r\ndir /b D: >>\r\n");
-    RunOptions options;
-    options.working_directory = r.dir().path();
-    options.set["KESTRANO_DRIVES"] = "C=" + r.Root() + ";D=" + s.Root();
-    RunResult run = RunKestranoExe({"ALL"}, options);
+    RunResult run = RunKestranoExe({"ALL"}, OnDrives(r, s));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     std::string seen = s.dir().Read("SEEN.LST");
     EXPECT_EQ(seen.rfind("=C:=R:\\\n=D:=S:\\\n", 0), 0u) << seen;
@@ -388,11 +390,7 @@ TEST(WindowsRunTest, ListFileNamesOfTheBoardStayNamesInTheirArea) {
       WineBinary(), {std::string(KESTRANO_WINDOWS_DIR) + "/kestrano-areas.exe", "--json", "ALL"},
       UnderWine(options));
   EXPECT_EQ(areas.status, 1) << areas.out << areas.err;
-  size_t flagged = 0;
-  for (size_t at = areas.out.find("list-file-not-plain"); at != std::string::npos;
-       at = areas.out.find("list-file-not-plain", at + 1))
-    ++flagged;
-  EXPECT_EQ(flagged, 4u) << areas.out;
+  EXPECT_EQ(CountOf(areas.out, "list-file-not-plain"), 4u) << areas.out;
 }
 
 TEST(WindowsRunTest, AnEmptyCommandHandsNothingToCmdExe) {

@@ -52,6 +52,10 @@ std::string WineBinary() { return KESTRANO_WINE; }
 
 std::string KestranoExe() { return std::string(KESTRANO_WINDOWS_DIR) + "/kestrano.exe"; }
 
+std::string TestProgramExe(const std::string& name) {
+  return std::string(KESTRANO_WINDOWS_DIR) + "/tests/built_for_windows/" + name;
+}
+
 RunResult RunKestranoExe(const std::vector<std::string>& args,
                          const RunOptions& options) {
   std::vector<std::string> all = {KestranoExe()};

@@ -48,6 +48,9 @@ RunResult RunKestranoExe(const std::vector<std::string>& args,
 // The wine program and the Windows build's kestrano.exe.
 std::string WineBinary();
 std::string KestranoExe();
+// A program the Windows build makes for its tests (tests/built_for_windows/),
+// by its file name: "print_drives.exe" and so on.
+std::string TestProgramExe(const std::string& name);
 
 }  // namespace kestrano
 
