@@ -647,6 +647,26 @@ TEST(AreasTest, FlagsEveryDriveMapEntryKestranoIgnores) {
   EXPECT_EQ(said, 3) << run.err;
 }
 
+// A host path is shown as UTF-8 only where it is UTF-8 by the letter: an
+// overlong form and a surrogate half, which a terminal may take for other
+// characters, are shown byte by byte, as kestrano's own messages show them.
+TEST(AreasTest, ShowsHostPathBytesThatAreNoUtf8AsEscapes) {
+  SKIP_WITHOUT_TOOLS();
+  TempDir dir;
+  const std::string root = std::string("C\xe0\x80\xaf\xed\xa0\x80");
+  dir.MakeDirectory(root + "/BBS/FILES");
+  dir.Write(root + "/BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n");
+  dir.Write(root + "/BBS/MWORK/FAREA.DAT",
+            MakeDatabase({{"One", "C:\\BBS\\FILES", "ONE.LST"}}));
+  RunResult listed = RunKestranoAreas({"ALL"}, OnBoard(dir.path() + "/" + root));
+  EXPECT_EQ(listed.status, 0) << listed.out << listed.err;
+  EXPECT_NE(listed.out.find("Drives     C: " + dir.path() +
+                            "/C\\xE0\\x80\\xAF\\xED\\xA0\\x80 (KESTRANO_DRIVES)"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_EQ(listed.out.find(root), std::string::npos) << listed.out;
+}
+
 // What the lister says to do about Unix line ends mends the file, whether
 // they are throughout or only in some lines: the command it gives, run in
 // a real shell, leaves a file that reads as four lines with none flagged.

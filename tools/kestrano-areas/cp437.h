@@ -25,7 +25,7 @@ std::string TerminalText(std::string_view bytes);
 size_t TerminalWidth(std::string_view bytes);
 
 // A host path for the terminal: UTF-8 as it stands, control bytes and
-// bytes that are no UTF-8 as \xNN.
+// bytes that are no UTF-8 (an overlong form, a surrogate half) as \xNN.
 std::string HostText(std::string_view bytes);
 
 // How many terminal columns a UTF-8 text takes (one per character).
