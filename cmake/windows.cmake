@@ -1,6 +1,7 @@
 # The Windows programs, cross-built with MinGW-w64 (mingw-w64-x86_64.cmake)
 # or built on Windows itself: the layers of cmake/layers.cmake with the
-# *-win32.cc files as the system's side, and their tests under tests/built_for_windows/.
+# Windows host (src/host/win32/) as the system's side, and their tests under
+# tests/built_for_windows/.
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 add_executable(kestrano ${CMAKE_SOURCE_DIR}/src/run/main.cc)
