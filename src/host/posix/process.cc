@@ -140,8 +140,8 @@ void PosixPlatform::CheckPwdOnce() {
       stat(".", &here) == 0 && named.st_dev == here.st_dev &&
       named.st_ino == here.st_ino)
     return;
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size()) != nullptr) SetCommandPwd(cwd.data());
+  if (std::optional<std::string> cwd = host_files().WorkingDirectory())
+    SetCommandPwd(*cwd);
 }
 
 void PosixPlatform::EnteredDirectory(const std::string& host_directory) {

@@ -125,17 +125,12 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   // The command starts in the directory the program stands in, named to
   // it, or not at all: cmd.exe given one it cannot take would run the
   // command in the Windows directory.
-  std::wstring directory;
-  DWORD size = GetCurrentDirectoryW(0, nullptr);
-  if (size > 0) {
-    directory.resize(size);
-    size = GetCurrentDirectoryW(size, directory.data());
-    directory.resize(size < directory.size() ? size : 0);
-  }
-  if (directory.empty())
+  std::optional<std::string> here = host_files().WorkingDirectory();
+  if (!here)
     return FailLine("not run, the current directory cannot be told (" +
                         LastError().message() + ")",
                     error);
+  std::wstring directory = WidePath(*here);
   std::string fault = CmdDirectoryFault(directory);
   if (!fault.empty()) return FailLine("not run, " + fault + ": " + Utf8(directory), error);
 
