@@ -16,6 +16,7 @@
 #include "dos/command_tail.h"
 #include "dos/drive_map.h"
 #include "host/posix/command_signals.h"
+#include "host/posix/terminal_group.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ int OpenControllingTerminal() {
   if (own < 0) return fd;
   // Only this process's controlling terminal tells its session; a
   // terminal of the same number elsewhere (another devpts) does not.
-  if (tcgetsid(own) != getsid(0)) {
+  if (!IsControllingTerminal(own)) {
     close(own);
     return fd;
   }

@@ -35,13 +35,6 @@ constexpr size_t kOutputLimit = 16384;
 char restore_bytes[64];
 volatile sig_atomic_t restore_length = 0;
 
-// Whether terminal `fd` is this process's controlling terminal (a session
-// id is only told for that one).
-bool IsControllingTerminal(int fd) {
-  pid_t session = tcgetsid(fd);
-  return session != -1 && session == getsid(0);
-}
-
 }  // namespace
 
 bool PosixPlatform::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
