@@ -5,7 +5,6 @@
 // line; without COMSPEC the program is its own interpreter: DEL and ERASE
 // are done here, the rest is started directly when the shell would do no
 // more than that, else through /bin/sh -c.
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -2,15 +2,12 @@
 // Windows it is a screen of cells (win32/cell_screen.cc).
 // The console device: standard output, the controlling terminal, and the
 // cursor position report.
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
