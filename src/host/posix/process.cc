@@ -124,6 +124,14 @@ int StartAndWait(const std::vector<std::string>& places,
   return error;
 }
 
+// The line's failure when `interpreter` could not be started, for `why`
+// (an errno value).
+bool InterpreterNotStarted(const char* interpreter, int why, std::string* error) {
+  return FailLine(std::string("command interpreter cannot be started: ") +
+                      interpreter + " (" + std::strerror(why) + ")",
+                  error);
+}
+
 }  // namespace
 
 void PosixPlatform::CheckPwdOnce() {
@@ -159,10 +167,7 @@ bool PosixPlatform::RunComspec(const CommandRequest& request,
   const char* comspec = comspec_;
   int failed = StartAndWait({comspec}, {comspec, "/C", request.line},
                             CommandEnvironment(request.area), outcome);
-  if (failed != 0)
-    return FailLine(std::string("command interpreter cannot be started: ") +
-                    comspec + " (" + std::strerror(failed) + ")",
-                    error);
+  if (failed != 0) return InterpreterNotStarted(comspec, failed, error);
   return true;
 }
 
@@ -197,11 +202,7 @@ bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
   }
   int failed = StartAndWait({"/bin/sh"}, ShellArguments(board_line, literal_from),
                             environment, outcome);
-  if (failed != 0)
-    return FailLine(
-        std::string("command interpreter cannot be started: /bin/sh (") +
-            std::strerror(failed) + ")",
-        error);
+  if (failed != 0) return InterpreterNotStarted("/bin/sh", failed, error);
   return true;
 }
 
