@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dos/dos_line.h"
+#include "dos/host_path.h"
 #include "dos/line_failure.h"
 #include "dos/name_lookup.h"
 #include "host/common/sh_command.h"
@@ -143,7 +144,7 @@ void PosixPlatform::CheckPwdOnce() {
                         ? nullptr
                         : command_environment_[pwd_index_] + 4;
   struct stat named, here;
-  if (pwd != nullptr && pwd[0] == '/' && stat(pwd, &named) == 0 &&
+  if (pwd != nullptr && IsAbsoluteHostPath(pwd) && stat(pwd, &named) == 0 &&
       stat(".", &here) == 0 && named.st_dev == here.st_dev &&
       named.st_ino == here.st_ino)
     return;
@@ -152,8 +153,7 @@ void PosixPlatform::CheckPwdOnce() {
 }
 
 void PosixPlatform::EnteredDirectory(const std::string& host_directory) {
-  if (!host_directory.empty() && host_directory.front() == '/')
-    SetCommandPwd(host_directory);
+  if (IsAbsoluteHostPath(host_directory)) SetCommandPwd(host_directory);
 }
 
 bool PosixPlatform::HandOver(const CommandRequest& request,
