@@ -264,6 +264,9 @@ TEST(WindowsConsoleTest, CtrlCStopsTheRunOnceTheCommandHasEnded) {
   // low byte to the shell); the second area was not run.
   EXPECT_EQ(drive.dir().Read("status"), "outlasted\n58\n") << pane.Capture(false);
   EXPECT_FALSE(drive.dir().Exists("A2/TWO.LST"));
+  // Its last line says where the run was when it stopped.
+  EXPECT_TRUE(pane.WaitForText("kestrano: area 1: the run ended by Ctrl-C", 10))
+      << pane.Capture(false);
 }
 
 }  // namespace

@@ -53,13 +53,14 @@ int Pending(int fd) {
   return count;
 }
 
-}  // namespace
-
+// Milliseconds of the monotonic clock.
 long MonotonicMilliseconds() {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count());
 }
+
+}  // namespace
 
 long CursorQuestion::WaitMilliseconds() const {
   if (slowest_ < 0) return kSilentTerminalMs;

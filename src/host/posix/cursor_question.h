@@ -67,9 +67,6 @@ class CursorQuestion {
   bool put_back_refused_ = false;  // the system refuses to put keys back
 };
 
-// Milliseconds of the monotonic clock.
-long MonotonicMilliseconds();
-
 }  // namespace kestrano
 
 #endif  // KESTRANO_HOST_POSIX_CURSOR_QUESTION_H_

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -16,6 +15,7 @@
 #include "dos/command_tail.h"
 #include "dos/drive_map.h"
 #include "host/posix/command_signals.h"
+#include "host/posix/terminal_group.h"
 
 extern char** environ;
 
@@ -49,7 +49,7 @@ int OpenControllingTerminal() {
   if (own < 0) return fd;
   // Only this process's controlling terminal tells its session; a
   // terminal of the same number elsewhere (another devpts) does not.
-  if (tcgetsid(own) != getsid(0)) {
+  if (!IsControllingTerminal(own)) {
     close(own);
     return fd;
   }

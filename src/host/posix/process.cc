@@ -5,7 +5,6 @@
 // line; without COMSPEC the program is its own interpreter: DEL and ERASE
 // are done here, the rest is started directly when the shell would do no
 // more than that, else through /bin/sh -c.
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "dos/dos_line.h"
+#include "dos/host_path.h"
 #include "dos/line_failure.h"
 #include "dos/name_lookup.h"
 #include "host/common/sh_command.h"
@@ -125,6 +125,14 @@ int StartAndWait(const std::vector<std::string>& places,
   return error;
 }
 
+// The line's failure when `interpreter` could not be started, for `why`
+// (an errno value).
+bool InterpreterNotStarted(const char* interpreter, int why, std::string* error) {
+  return FailLine(std::string("command interpreter cannot be started: ") +
+                      interpreter + " (" + std::strerror(why) + ")",
+                  error);
+}
+
 }  // namespace
 
 void PosixPlatform::CheckPwdOnce() {
@@ -136,17 +144,16 @@ void PosixPlatform::CheckPwdOnce() {
                         ? nullptr
                         : command_environment_[pwd_index_] + 4;
   struct stat named, here;
-  if (pwd != nullptr && pwd[0] == '/' && stat(pwd, &named) == 0 &&
+  if (pwd != nullptr && IsAbsoluteHostPath(pwd) && stat(pwd, &named) == 0 &&
       stat(".", &here) == 0 && named.st_dev == here.st_dev &&
       named.st_ino == here.st_ino)
     return;
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size()) != nullptr) SetCommandPwd(cwd.data());
+  if (std::optional<std::string> cwd = host_files().WorkingDirectory())
+    SetCommandPwd(*cwd);
 }
 
 void PosixPlatform::EnteredDirectory(const std::string& host_directory) {
-  if (!host_directory.empty() && host_directory.front() == '/')
-    SetCommandPwd(host_directory);
+  if (IsAbsoluteHostPath(host_directory)) SetCommandPwd(host_directory);
 }
 
 bool PosixPlatform::HandOver(const CommandRequest& request,
@@ -160,10 +167,7 @@ bool PosixPlatform::RunComspec(const CommandRequest& request,
   const char* comspec = comspec_;
   int failed = StartAndWait({comspec}, {comspec, "/C", request.line},
                             CommandEnvironment(request.area), outcome);
-  if (failed != 0)
-    return FailLine(std::string("command interpreter cannot be started: ") +
-                    comspec + " (" + std::strerror(failed) + ")",
-                    error);
+  if (failed != 0) return InterpreterNotStarted(comspec, failed, error);
   return true;
 }
 
@@ -198,11 +202,7 @@ bool PosixPlatform::RunOwnInterpreter(const CommandRequest& request,
   }
   int failed = StartAndWait({"/bin/sh"}, ShellArguments(board_line, literal_from),
                             environment, outcome);
-  if (failed != 0)
-    return FailLine(
-        std::string("command interpreter cannot be started: /bin/sh (") +
-            std::strerror(failed) + ")",
-        error);
+  if (failed != 0) return InterpreterNotStarted("/bin/sh", failed, error);
   return true;
 }
 

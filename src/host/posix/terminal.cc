@@ -2,15 +2,12 @@
 // Windows it is a screen of cells (win32/cell_screen.cc).
 // The console device: standard output, the controlling terminal, and the
 // cursor position report.
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,13 +31,6 @@ constexpr size_t kOutputLimit = 16384;
 // them without allocating.
 char restore_bytes[64];
 volatile sig_atomic_t restore_length = 0;
-
-// Whether terminal `fd` is this process's controlling terminal (a session
-// id is only told for that one).
-bool IsControllingTerminal(int fd) {
-  pid_t session = tcgetsid(fd);
-  return session != -1 && session == getsid(0);
-}
 
 }  // namespace
 

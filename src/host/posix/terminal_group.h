@@ -18,6 +18,10 @@ pid_t ForegroundGroup(int fd);
 // Whether process group `group` is the foreground of terminal `fd`.
 bool InForeground(int fd, pid_t group);
 
+// Whether terminal `fd` is this process's controlling terminal (a session
+// id is only told for that one).
+bool IsControllingTerminal(int fd);
+
 // Holds SIGTTOU back; `before` gets the signal mask to put back.
 void HoldTerminalStop(sigset_t* before);
 

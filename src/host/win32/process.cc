@@ -89,19 +89,16 @@ std::wstring Win32Platform::CommandEnvironment(const AreaFacts* area,
     for (size_t i = 0; i < kAreaEntries; ++i)
       entries.push_back(Wide(kAreaEntryNames[i]) + L"=" + Wide(values[i]));
   }
-  std::vector<std::wstring> given;
-  for (const std::wstring& entry : entries) given.push_back(EntryName(entry));
-  std::vector<std::wstring> names_of_areas;
-  for (const char* name : kAreaEntryNames) names_of_areas.push_back(Wide(name));
+  // Left out of the program's own: the names given here, and the area's
+  // names for a line of no area too: a command sees only its own area's.
+  std::vector<std::wstring> left_out;
+  for (const std::wstring& entry : entries) left_out.push_back(EntryName(entry));
+  for (const char* name : kAreaEntryNames) left_out.push_back(Wide(name));
 
   std::wstring block;
   for (const std::wstring& entry : entries) block += entry + L'\0';
   for (const std::wstring& entry : own_environment_) {
-    std::wstring name = EntryName(entry);
-    // A command sees only its own area's entries.
-    if (std::find(given.begin(), given.end(), name) != given.end() ||
-        std::find(names_of_areas.begin(), names_of_areas.end(), name) !=
-            names_of_areas.end())
+    if (std::find(left_out.begin(), left_out.end(), EntryName(entry)) != left_out.end())
       continue;
     block += entry;
     block += L'\0';
@@ -125,17 +122,12 @@ bool Win32Platform::RunInterpreter(const CommandRequest& request,
   // The command starts in the directory the program stands in, named to
   // it, or not at all: cmd.exe given one it cannot take would run the
   // command in the Windows directory.
-  std::wstring directory;
-  DWORD size = GetCurrentDirectoryW(0, nullptr);
-  if (size > 0) {
-    directory.resize(size);
-    size = GetCurrentDirectoryW(size, directory.data());
-    directory.resize(size < directory.size() ? size : 0);
-  }
-  if (directory.empty())
+  std::optional<std::string> here = host_files().WorkingDirectory();
+  if (!here)
     return FailLine("not run, the current directory cannot be told (" +
                         LastError().message() + ")",
                     error);
+  std::wstring directory = WidePath(*here);
   std::string fault = CmdDirectoryFault(directory);
   if (!fault.empty()) return FailLine("not run, " + fault + ": " + Utf8(directory), error);
 
