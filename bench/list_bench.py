@@ -24,11 +24,12 @@ Figures go to standard output; --quick runs fewer rounds.
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+import make_board  # the benchmark board's records, beside this script
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
@@ -64,22 +65,12 @@ def big_directory(path, files):
         f.writelines(descriptions)
 
 
-def record(area):
-    r = bytearray(512)
-    r[6:6 + 25] = f"Benchmark area {area:05d}".encode().ljust(25, b"\0")[:25]
-    path = f"C:\\BBS\\FILES\\A{area:05d}".encode()
-    r[47:47 + len(path)] = path
-    r[209:209 + 9] = b"FILES.LST"
-    struct.pack_into("<H", r, 371, 0)
-    return bytes(r)
-
-
 def board(drive, areas, files, first):
     root = os.path.join(drive, "BBS")
     os.makedirs(os.path.join(root, "MWORK"))
     with open(os.path.join(root, "MWORK", "FAREA.DAT"), "wb") as database:
         for area in range(1, areas + 1):
-            database.write(record(area))
+            database.write(make_board.make_record(area, "FILES.LST"))
             directory = os.path.join(root, "FILES", f"A{area:05d}")
             os.makedirs(directory)
             for i in range(files):

@@ -37,11 +37,13 @@ def put_field(record, offset, size, text):
     record[offset:offset + len(data)] = data
 
 
-def make_record(area):
+def make_record(area, list_file=LIST_FILE):
+    """The record of area `area`: its directory C:\\BBS\\FILES\\Annnnn, its
+    list file `list_file`, not on CD-ROM."""
     record = bytearray(RECORD_SIZE)
     put_field(record, NAME_AT, NAME_SIZE, f"Benchmark file area {area}")
     put_field(record, PATH_AT, PATH_SIZE, f"C:\\BBS\\FILES\\A{area:05d}")
-    put_field(record, LIST_AT, LIST_SIZE, LIST_FILE)
+    put_field(record, LIST_AT, LIST_SIZE, list_file)
     struct.pack_into("<H", record, CDROM_AT, 0)
     return record
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "base/ascii.h"
@@ -190,10 +191,17 @@ bool EnterArea(Drives& drives, const std::string& path, int record_count,
   return true;
 }
 
+// The names of each directory looked into for twins, by their upper-case
+// form: read once for the whole board, as the areas share the directories
+// on the way to theirs (C:\BBS\FILES for every area of a board).
+using NamesByCase = std::map<std::string, std::vector<std::string>>;
+using ListedDirectories = std::map<std::string, NamesByCase>;
+
 // A directory on the way to the area's that has a twin beside it, a name
 // that differs only in case (FILES/UPLOAD beside FILES/Upload): on DOS
 // they were one directory, here the run takes the one the path leads to.
-void CheckCaseTwins(const Drives& drives, AreaView& area) {
+void CheckCaseTwins(const Drives& drives, ListedDirectories& listed,
+                    AreaView& area) {
   const std::string& directory = *area.host_directory;
   std::string root;
   for (const auto& [letter, host_root] : drives.Roots())
@@ -208,12 +216,16 @@ void CheckCaseTwins(const Drives& drives, AreaView& area) {
     if (end == at) break;
     std::string name = directory.substr(at, end - at);
     at = end;
-    std::string upper = AsciiUpperCase(name);
+    auto [names, unread] = listed.try_emplace(parent);
+    if (unread)
+      drives.host().ForEachName(parent, [&](std::string_view other) {
+        names->second[AsciiUpperCase(other)].emplace_back(other);
+      });
     std::vector<std::string> twins;
-    drives.host().ForEachName(parent, [&](std::string_view other) {
-      if (other != name && AsciiUpperCase(other) == upper)
-        twins.emplace_back(other);
-    });
+    if (auto same = names->second.find(AsciiUpperCase(name));
+        same != names->second.end())
+      for (const std::string& other : same->second)
+        if (other != name) twins.push_back(other);
     std::sort(twins.begin(), twins.end());
     std::string here = JoinHostPath(parent, name);
     for (const std::string& twin : twins)
@@ -294,8 +306,8 @@ void CheckListFile(HostFiles& host, AreaView& area, bool comspec_set) {
   }
 }
 
-AreaView ViewArea(Drives& drives, const BoardView& board, int number,
-                  const AreaRecord& record) {
+AreaView ViewArea(Drives& drives, ListedDirectories& listed,
+                  const BoardView& board, int number, const AreaRecord& record) {
   AreaView area;
   area.number = number;
   area.past_end = number > board.record_count;
@@ -338,7 +350,7 @@ AreaView ViewArea(Drives& drives, const BoardView& board, int number,
   if (!EnterArea(drives, path, board.record_count, area)) return area;
   // Where the commands really run: the directory with its links resolved.
   area.host_directory = HostDirectory(drives);
-  CheckCaseTwins(drives, area);
+  CheckCaseTwins(drives, listed, area);
   if (std::optional<std::string> resolved =
           drives.host().Canonical(*area.host_directory))
     area.host_directory = *resolved;
@@ -596,13 +608,14 @@ BoardView ViewBoard(Platform& platform, Drives drives, const ArgWords& words) {
 
   // A wider counter than kestrano's 16 bits, so area 32767 ends the loop.
   AreaRecord record{};
+  ListedDirectories listed;
   for (int n = view.range.first; n <= view.range.last; ++n) {
     try {
       database->ReadRecord(static_cast<int16_t>(n), record);
     } catch (const Failure& failure) {
       throw BoardError(failure.what(), "");
     }
-    view.areas.push_back(ViewArea(drives, view, n, record));
+    view.areas.push_back(ViewArea(drives, listed, view, n, record));
   }
   return view;
 }

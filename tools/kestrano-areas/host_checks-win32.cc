@@ -105,7 +105,7 @@ std::optional<std::string> DefaultInterpreter() {
   DWORD size = GetSystemDirectoryW(system.data(), MAX_PATH);
   if (size == 0 || size >= MAX_PATH) return std::nullopt;
   system.resize(size);
-  return Narrow(system + L"\\cmd.exe");
+  return Utf8(system + L"\\cmd.exe");
 }
 
 std::string InterpreterCall() { return "\"COMSPEC\" /D /V:OFF /S /C \"line\""; }
@@ -113,9 +113,11 @@ std::string InterpreterCall() { return "\"COMSPEC\" /D /V:OFF /S /C \"line\""; }
 std::optional<std::string> HandOverRefusal(const std::optional<std::string>& comspec,
                                            const std::string& line,
                                            size_t literal_from) {
-  std::string interpreter = comspec && !comspec->empty()
-                                ? *comspec
-                                : DefaultInterpreter().value_or("cmd.exe");
+  // Of the interpreter, only a quote in its name refuses a line; the
+  // system's cmd.exe, started when COMSPEC is unset or empty, has none, so
+  // its directory need not be asked for every line.
+  std::string interpreter =
+      comspec && !comspec->empty() ? *comspec : std::string("cmd.exe");
   CmdCommandLine command = BuildCmdCommandLine(interpreter, line, literal_from);
   if (command.built) return std::nullopt;
   return command.refusal;

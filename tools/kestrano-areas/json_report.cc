@@ -15,6 +15,19 @@ std::string Escape(uint32_t code_point) {
   return escape;
 }
 
+// A byte below 128 in a JSON string: itself, escaped where JSON wants it.
+void AppendAsciiJson(unsigned char byte, std::string& out) {
+  if (byte == '"') {
+    out += "\\\"";
+  } else if (byte == '\\') {
+    out += "\\\\";
+  } else if (byte >= 32 && byte < 127) {
+    out += static_cast<char>(byte);
+  } else {
+    out += Escape(byte);
+  }
+}
+
 std::string FlagsJson(const std::vector<AreaFlag>& flags,
                       const std::string& indent) {
   std::string out = "[";
@@ -59,15 +72,10 @@ std::string JsonString(std::string_view bytes) {
   std::string out = "\"";
   for (char c : bytes) {
     unsigned char byte = static_cast<unsigned char>(c);
-    if (byte == '"') {
-      out += "\\\"";
-    } else if (byte == '\\') {
-      out += "\\\\";
-    } else if (byte >= 32 && byte < 127) {
-      out += c;
-    } else {
+    if (byte < 128)
+      AppendAsciiJson(byte, out);
+    else
       out += Escape(BoardCharacter(byte));
-    }
   }
   return out + "\"";
 }
@@ -77,8 +85,7 @@ std::string JsonHostString(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     unsigned char lead = static_cast<unsigned char>(bytes[at]);
     if (lead < 128) {
-      out += JsonString(bytes.substr(at, 1)).substr(1, std::string::npos);
-      out.pop_back();
+      AppendAsciiJson(lead, out);
       ++at;
       continue;
     }

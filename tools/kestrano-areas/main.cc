@@ -8,7 +8,6 @@
 // kestrano would stop before its first area), or the arguments are wrong.  With --json standard output holds one
 // JSON object on every one of them.
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -84,7 +83,7 @@ int main(int argc, char** argv) {
       Write(kUsage);
       return kNothingFlagged;
     } else if (!options_done && std::strcmp(argument, "--version") == 0) {
-      std::fputs("kestrano-areas " KESTRANO_VERSION "\n", stdout);
+      Write("kestrano-areas " KESTRANO_VERSION "\n");
       return kNothingFlagged;
     } else if (!options_done && std::strncmp(argument, "--", 2) == 0) {
       if (wrong.empty()) wrong = std::string("unknown option ") + argument;
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
       static_cast<int>(words_argv.size() - 1), words_argv.data());
   // What was wrong with the drive map, in the lister's own name.
   for (const std::string& warning : platform->DriveMapWarnings())
-    std::fprintf(stderr, "kestrano-areas: %s\n", warning.c_str());
+    WriteError("kestrano-areas: " + warning + "\n");
   std::unique_ptr<kestrano::HostFiles> host = kestrano::MakeHostFiles();
   std::string text = kestrano::CommandLineText(platform->CommandTail());
   if (text.empty()) return WrongArguments(json, "no area words");

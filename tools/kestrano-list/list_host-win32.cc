@@ -11,6 +11,11 @@
 namespace kestrano {
 namespace {
 
+// Every name here is code page 437 bytes, as Narrow made them of the
+// system's UTF-16, and goes back through Wide, byte by byte.  Read as
+// UTF-8 instead, a name whose bytes also form UTF-8 would name another
+// file: C3 81 is "├ü" on the board, "Á" in UTF-8.
+
 std::string ReasonOf(DWORD error) {
   wchar_t* text = nullptr;
   DWORD size = FormatMessageW(
@@ -76,7 +81,7 @@ void Watch(const std::string& name) {
     SetConsoleCtrlHandler(RemoveWatched, TRUE);
   }
   EnterCriticalSection(&lock);
-  watched->push_back(WidePath(name));
+  watched->push_back(Wide(name));
   LeaveCriticalSection(&lock);
 }
 
@@ -185,7 +190,7 @@ std::optional<std::string> ReadDirectory(std::vector<DirectoryEntry>& entries) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& name, std::string& bytes) {
-  HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_READ,
+  HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
@@ -226,7 +231,7 @@ HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::stri
                            std::string& name) {
   HANDLE file = INVALID_HANDLE_VALUE;
   if (HostOutcome failure = MakeOwnFile(0, name, [&file](const std::string& own) {
-        file = CreateFileW(WidePath(own).c_str(), GENERIC_WRITE,
+        file = CreateFileW(Wide(own).c_str(), GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         return file == INVALID_HANDLE_VALUE ? GetLastError() : static_cast<DWORD>(ERROR_SUCCESS);
@@ -244,7 +249,7 @@ HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::stri
   }
   if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
   if (error != ERROR_SUCCESS) {
-    DeleteFileW(WidePath(name).c_str());
+    DeleteFileW(Wide(name).c_str());
     Forget(name);
     return FailureOf(error);
   }
@@ -253,7 +258,7 @@ HostOutcome WriteTemporary(std::string_view bytes, const std::optional<std::stri
 
 HostOutcome LinkTemporary(const std::string& existing, std::string& name) {
   return MakeOwnFile(10, name, [&existing](const std::string& own) {
-    return CreateHardLinkW(WidePath(own).c_str(), WidePath(existing).c_str(), nullptr)
+    return CreateHardLinkW(Wide(own).c_str(), Wide(existing).c_str(), nullptr)
                ? static_cast<DWORD>(ERROR_SUCCESS)
                : GetLastError();
   });
@@ -263,7 +268,7 @@ HostOutcome RenameToTemporary(const std::string& from, std::string& name) {
   for (int attempt = 20;; ++attempt) {
     name = OwnName(attempt);
     Watch(name);
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(name).c_str(), 0)) return std::nullopt;
+    if (MoveFileExW(Wide(from).c_str(), Wide(name).c_str(), 0)) return std::nullopt;
     DWORD error = GetLastError();
     Forget(name);
     if (error == ERROR_ALREADY_EXISTS && attempt < 100) continue;
@@ -272,7 +277,7 @@ HostOutcome RenameToTemporary(const std::string& from, std::string& name) {
 }
 
 HostOutcome Rename(const std::string& from, const std::string& to) {
-  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING))
     return std::nullopt;
   HostFailure failure = FailureOf(GetLastError());
   if (failure.kind == HostFailure::kUnsupported) failure.kind = HostFailure::kOther;
@@ -280,13 +285,13 @@ HostOutcome Rename(const std::string& from, const std::string& to) {
 }
 
 HostOutcome Remove(const std::string& name) {
-  if (DeleteFileW(WidePath(name).c_str())) return std::nullopt;
+  if (DeleteFileW(Wide(name).c_str())) return std::nullopt;
   return FailureOf(GetLastError());
 }
 
 void Forget(const std::string& name) {
   if (watched == nullptr) return;
-  std::wstring wide = WidePath(name);
+  std::wstring wide = Wide(name);
   EnterCriticalSection(&lock);
   for (size_t i = 0; i < watched->size(); ++i) {
     if ((*watched)[i] == wide) {

@@ -5,6 +5,12 @@
 namespace kestrano {
 namespace {
 
+// Removes a file of the program's that is no longer wanted.
+void Discard(const std::string& name) {
+  Remove(name);
+  Forget(name);
+}
+
 std::string Failed(const std::string& what, const HostFailure& failure) {
   return what + ": " + failure.reason;
 }
@@ -12,15 +18,13 @@ std::string Failed(const std::string& what, const HostFailure& failure) {
 // The old list `old` (a temporary name) back as the list; the message for
 // a failure that this undoes.
 std::string Restored(const std::string& old, const ListPlace& place, std::string message) {
-  if (HostOutcome back = Rename(old, place.list_name)) {
-    // The old list cannot be had back under its name: it is kept under the
-    // temporary one, which the message names.
-    Forget(old);
-    return message + "; the old list could not be put back (" + back->reason +
-           ") and is kept as " + old;
-  }
+  HostOutcome back = Rename(old, place.list_name);
   Forget(old);
-  return message;
+  if (!back) return message;
+  // The old list cannot be had back under its name: it is kept under the
+  // temporary one, which the message names.
+  return message + "; the old list could not be put back (" + back->reason +
+         ") and is kept as " + old;
 }
 
 }  // namespace
@@ -36,8 +40,7 @@ std::optional<std::string> ReplaceList(std::string_view bytes, const ListPlace& 
   if (!place.keep_backup || !place.list_exists) {
     PutInPlace hold;
     if (HostOutcome failure = Rename(temporary, place.list_name)) {
-      Remove(temporary);
-      Forget(temporary);
+      Discard(temporary);
       return Failed(put, *failure);
     }
     Forget(temporary);
@@ -48,30 +51,25 @@ std::optional<std::string> ReplaceList(std::string_view bytes, const ListPlace& 
   std::string old;
   HostOutcome linked = LinkTemporary(place.list_name, old);
   if (linked && linked->kind != HostFailure::kUnsupported) {
-    Remove(temporary);
-    Forget(temporary);
+    Discard(temporary);
     return Failed(keep, *linked);
   }
   PutInPlace hold;
   if (!linked) {
     // The old list has a second name: the list is never missing.
     if (HostOutcome failure = Rename(temporary, place.list_name)) {
-      Remove(temporary);
-      Forget(temporary);
-      Remove(old);
-      Forget(old);
+      Discard(temporary);
+      Discard(old);
       return Failed(put, *failure);
     }
   } else {
     // No links here (a FAT disk): the old list steps aside first.
     if (HostOutcome failure = RenameToTemporary(place.list_name, old)) {
-      Remove(temporary);
-      Forget(temporary);
+      Discard(temporary);
       return Failed(keep, *failure);
     }
     if (HostOutcome failure = Rename(temporary, place.list_name)) {
-      Remove(temporary);
-      Forget(temporary);
+      Discard(temporary);
       return Restored(old, place, Failed(put, *failure));
     }
   }

@@ -1,16 +1,13 @@
-// make-farea: writes a board's FAREA.DAT from a text description of its
-// areas (see area_description.h for the format).
-//
-//   make-farea AREAS.TXT FAREA.DAT
+#include "make-farea/make_farea.h"
+
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "make-farea/area_description.h"
 
+namespace kestrano {
 namespace {
 
 // A path for a message, in UTF-8.
@@ -29,10 +26,10 @@ int MakeFarea(const std::filesystem::path& areas_path,
   std::ostringstream text;
   text << in.rdbuf();
 
-  std::vector<kestrano::AreaDescription> areas;
+  std::vector<AreaDescription> areas;
   try {
-    areas = kestrano::ParseAreaDescriptions(text.str());
-  } catch (const kestrano::DescriptionError& error) {
+    areas = ParseAreaDescriptions(text.str());
+  } catch (const DescriptionError& error) {
     // Every line that is no area, so that one pass mends them all.
     for (const std::string& fault : error.faults)
       std::fprintf(stderr, "make-farea: %s: %s\n", Shown(areas_path).c_str(),
@@ -41,8 +38,8 @@ int MakeFarea(const std::filesystem::path& areas_path,
   }
 
   std::ofstream out(database_path, std::ios::binary | std::ios::trunc);
-  for (const kestrano::AreaDescription& area : areas) {
-    kestrano::AreaRecord record = kestrano::EncodeAreaRecord(area);
+  for (const AreaDescription& area : areas) {
+    AreaRecord record = EncodeAreaRecord(area);
     out.write(reinterpret_cast<const char*>(record.data()),
               static_cast<std::streamsize>(record.size()));
   }
@@ -57,16 +54,12 @@ int MakeFarea(const std::filesystem::path& areas_path,
 
 }  // namespace
 
-// On Windows the arguments come as UTF-16 (wmain, linked with -municode),
-// so that any folder name can be given.
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-#else
-int main(int argc, char** argv) {
-#endif
-  if (argc != 3) {
+int MakeFareaMain(const std::vector<std::filesystem::path>& arguments) {
+  if (arguments.size() != 2) {
     std::fprintf(stderr, "usage: make-farea AREAS.TXT FAREA.DAT\n");
     return 2;
   }
-  return MakeFarea(argv[1], argv[2]);
+  return MakeFarea(arguments[0], arguments[1]);
 }
+
+}  // namespace kestrano
