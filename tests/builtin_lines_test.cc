@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/dos_line.h"
@@ -17,6 +19,23 @@
 
 namespace kestrano {
 namespace {
+
+// The file system in memory, with a count of the looks at each path.
+class LookCountingHostFiles : public MemoryHostFiles {
+ public:
+  std::map<std::string, int> looks;
+  int listings = 0;
+
+  HostKind KindOf(const std::string& path) override {
+    ++looks[path];
+    return MemoryHostFiles::KindOf(path);
+  }
+  bool ForEachName(const std::string& directory,
+                   const std::function<void(std::string_view)>& visit) override {
+    ++listings;
+    return MemoryHostFiles::ForEachName(directory, visit);
+  }
+};
 
 class BuiltinLinesTest : public ::testing::Test {
  protected:
@@ -41,7 +60,7 @@ class BuiltinLinesTest : public ::testing::Test {
     return "";
   }
 
-  MemoryHostFiles host_;
+  LookCountingHostFiles host_;
   Drives drives_ = Drives::AtStart(host_, "C=/c;D=/d", nullptr);
   std::vector<std::string> entered_;
   BuiltinLines lines_{drives_, host_,
@@ -104,6 +123,25 @@ TEST_F(BuiltinLinesTest, DeleteReportsWhatItCannotDelete) {
                           "\\BBS: a directory, not deleted",
                           "\\BBS\\NOTES.TXT\\.: a directory, not deleted",
                           "\\BBS\\NOTES.TXT\\x\\..\\: a directory, not deleted"}));
+}
+
+TEST_F(BuiltinLinesTest, DeleteLooksAtABareNameOnceAndListsTheDirectoryOnce) {
+  // Missing as written, there in another case, missing in every case: one
+  // look at the name as written, and one listing of the directory to find
+  // it in another case.
+  Run("CD \\BBS\\FILES");
+  host_.looks.clear();
+  host_.listings = 0;
+  Run("DEL FILES.BK$");
+  EXPECT_EQ(host_.files.count("/c/BBS/FILES/files.bk$"), 0u);
+  EXPECT_EQ(host_.looks["FILES.BK$"], 1);
+  EXPECT_EQ(host_.listings, 1);
+  host_.looks.clear();
+  host_.listings = 0;
+  Run("DEL FILES.BK$");
+  EXPECT_EQ(reports_, (std::vector<std::string>{"FILES.BK$: not found, nothing to delete"}));
+  EXPECT_EQ(host_.looks["FILES.BK$"], 1);
+  EXPECT_EQ(host_.listings, 1);
 }
 
 }  // namespace

@@ -175,6 +175,13 @@ TEST(CellConsoleTest, ShowsTheSameCellsAsTheTerminalConsole) {
          s.OwnLine();
          s.OwnLine();
        }},
+      {"a command after one that left the cursor in the last row", 23, 1,
+       [](Side& s) {
+         s.console().PrintTextLine("report");
+         s.CommandHere("ONE\n");
+         s.CommandHere("TWO");
+         s.console().PrintTextLine("");
+       }},
   };
   for (const Script& script : scripts) {
     SCOPED_TRACE(script.name);

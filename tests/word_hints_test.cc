@@ -25,6 +25,8 @@ TEST(WordHintsTest, ANumberIsWhatNumericValueReadsAsOne) {
       {"HELP", false},  {"-H", false},    {"/?", false},  {"", false},
       {"&H", false},    {"&9", false},    {"-", false},   {".", false},
       {"ALLX", false},  {"--HELP", false},
+      // A carriage return may stand inside a number, never before it.
+      {"+\r5", true},   {"\r5", false},   {"\r.5", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

@@ -54,10 +54,9 @@ void CellConsole::CommandStarting(bool starts_program) {
   if (starts_program && take_over_ != TakeOver::kNone) {
     TakeOverCursor();
     FlushCells();
-    screen_.MoveCursor({row_, std::min(column_, columns_)});
-  } else if (take_over_ == TakeOver::kNone) {
-    screen_.MoveCursor({row_, std::min(column_, columns_)});
   }
+  if (take_over_ == TakeOver::kNone)
+    screen_.MoveCursor({row_, std::min(column_, columns_)});
   if (cursor_hidden_) {
     screen_.ShowCursor(true);
     cursor_hidden_ = false;

@@ -192,8 +192,9 @@ void BuiltinLines::Delete(const std::string& name, const Report& report) {
       bare ? std::optional<std::string>(name) : drives_.ResolveAsWritten(name);
   HostKind kind = host_path ? host_.KindOf(*host_path) : HostKind::kMissing;
   if (host_path && kind == HostKind::kMissing) {
+    // A bare name missing as written is only looked for in another case.
     std::optional<std::string> looked_up =
-        bare ? FindName(host_, ".", name) : drives_.Resolve(name);
+        bare ? FindNameInOtherCase(host_, ".", name) : drives_.Resolve(name);
     if (looked_up && *looked_up != *host_path) {
       host_path = std::move(looked_up);
       kind = host_.KindOf(*host_path);

@@ -21,6 +21,31 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// Whether `text` is a drive alone: a letter and a colon.
+bool IsDriveAlone(std::string_view text) {
+  return text.size() == 2 && IsAsciiLetter(text[0]) && text[1] == ':';
+}
+
+// The line of a keyword with its argument (the blanks around it dropped):
+// CD or CHDIR (`directory`), or DEL or ERASE.
+ParsedLine KeywordLine(bool directory, std::string_view argument) {
+  ParsedLine parsed;
+  argument = TrimBlanks(argument);
+  if (!directory) {
+    parsed.action = LineAction::kDelete;
+  } else if (IsDriveAlone(argument)) {
+    // "CD X:" shows drive X's current directory.
+    parsed.action = LineAction::kShowDirectory;
+    parsed.drive = argument[0];
+    return parsed;
+  } else {
+    parsed.action =
+        argument.empty() ? LineAction::kShowDirectory : LineAction::kChangeDirectory;
+  }
+  parsed.argument = std::string(argument);
+  return parsed;
+}
+
 }  // namespace
 
 ParsedLine ParseLine(std::string_view line, size_t literal_from) {
@@ -45,25 +70,10 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
          {std::string_view("CHDIR"), std::string_view("CD"),
           std::string_view("DEL"), std::string_view("ERASE")}) {
       if (head.size() != keyword.size() || !KeywordAt(head, 0, keyword)) continue;
-      std::string_view argument = TrimBlanks(tail);
-      bool directory = keyword[0] == 'C';
-      if (argument.empty()) {
-        parsed.action =
-            directory ? LineAction::kShowDirectory : LineAction::kDelete;
-      } else if (directory && argument.size() == 2 &&
-                 IsAsciiLetter(argument[0]) && argument[1] == ':') {
-        parsed.action = LineAction::kShowDirectory;
-        parsed.drive = argument[0];
-      } else {
-        parsed.action =
-            directory ? LineAction::kChangeDirectory : LineAction::kDelete;
-        parsed.argument = std::string(argument);
-      }
-      return parsed;
+      return KeywordLine(keyword[0] == 'C', tail);
     }
     // A drive change: the drive alone, nothing after it.
-    if (head.size() == 2 && IsAsciiLetter(head[0]) && head[1] == ':' &&
-        TrimBlanks(tail).empty()) {
+    if (IsDriveAlone(head) && TrimBlanks(tail).empty()) {
       parsed.action = LineAction::kDriveChange;
       parsed.drive = head[0];
     }
@@ -71,8 +81,7 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
   }
 
   // "X:", blanks may follow.
-  if (at + 2 <= head_end && IsAsciiLetter(line[at]) && line[at + 1] == ':' &&
-      TrimBlanks(line.substr(at + 2)).empty()) {
+  if (IsDriveAlone(TrimBlanks(line))) {
     parsed.action = LineAction::kDriveChange;
     parsed.drive = line[at];
     return parsed;
@@ -86,17 +95,7 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
     if (after < line.size() && !IsBlank(line[after]) && line[after] != '\\' &&
         line[after] != '.')
       continue;
-    std::string_view path = TrimBlanks(line.substr(after));
-    if (path.size() == 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
-      // "CD X:" shows drive X's current directory.
-      parsed.action = LineAction::kShowDirectory;
-      parsed.drive = path[0];
-      return parsed;
-    }
-    parsed.action =
-        path.empty() ? LineAction::kShowDirectory : LineAction::kChangeDirectory;
-    parsed.argument = std::string(path);
-    return parsed;
+    return KeywordLine(true, line.substr(after));
   }
 
   // DEL and ERASE: a blank ends the keyword.
@@ -104,9 +103,7 @@ ParsedLine ParseLine(std::string_view line, size_t literal_from) {
     if (at + keyword.size() > head_end || !KeywordAt(line, at, keyword)) continue;
     size_t after = at + keyword.size();
     if (after < line.size() && !IsBlank(line[after])) continue;
-    parsed.action = LineAction::kDelete;
-    parsed.argument = std::string(TrimBlanks(line.substr(after)));
-    return parsed;
+    return KeywordLine(false, line.substr(after));
   }
   return parsed;
 }

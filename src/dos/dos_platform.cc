@@ -44,7 +44,7 @@ bool DosPlatform::RunCommand(const CommandRequest& request,
   *outcome = CommandOutcome{};
   // What the program wrote comes before anything the line shows.
   BeforeLine();
-  ParsedLine parsed = ParseLine(request.line, request.literal_from);
+  const ParsedLine& parsed = Parsed(request);
   if (IsBuiltinLine(parsed.action))
     return builtins_.Run(parsed, outcome, error);
   if (parsed.action == LineAction::kDelete && !InterpreterNamed()) {
@@ -72,8 +72,17 @@ bool DosPlatform::RunCommand(const CommandRequest& request,
 }
 
 bool DosPlatform::StartsProgram(const CommandRequest& request) {
-  return MayStartProgram(ParseLine(request.line, request.literal_from).action,
-                         InterpreterNamed());
+  return MayStartProgram(Parsed(request).action, InterpreterNamed());
+}
+
+const ParsedLine& DosPlatform::Parsed(const CommandRequest& request) {
+  if (request.line != parsed_line_ ||
+      request.literal_from != parsed_literal_from_) {
+    parsed_ = ParseLine(request.line, request.literal_from);
+    parsed_line_ = request.line;
+    parsed_literal_from_ = request.literal_from;
+  }
+  return parsed_;
 }
 
 }  // namespace kestrano

@@ -64,11 +64,19 @@ class DosPlatform : public Platform {
   virtual void EnteredDirectory(const std::string& /*host_directory*/) {}
 
  private:
+  // What the request's line asks (ParseLine).  StartsProgram and
+  // RunCommand ask it of the same line one right after the other, so the
+  // last line read is kept with what it asked.
+  const ParsedLine& Parsed(const CommandRequest& request);
+
   std::string command_tail_;
   std::unique_ptr<HostFiles> host_files_;
   std::vector<std::string> drive_map_warnings_;
   Drives drives_;
   BuiltinLines builtins_;
+  std::string parsed_line_;
+  size_t parsed_literal_from_ = std::string::npos;
+  ParsedLine parsed_;  // what parsed_line_ asks
 };
 
 }  // namespace kestrano

@@ -4,15 +4,29 @@
 #include "dos/host_path.h"
 
 namespace kestrano {
+namespace {
+
+// Whether `name` can name one entry of a directory.
+bool IsOneName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
 
 std::optional<std::string> FindName(HostFiles& host,
                                     const std::string& host_directory,
                                     const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos ||
-      name.find('\0') != std::string::npos)
-    return std::nullopt;
+  if (!IsOneName(name)) return std::nullopt;
   HostKind kind = host.KindOf(JoinHostPath(host_directory, name));
   if (kind != HostKind::kMissing && kind != HostKind::kUnreachable) return name;
+  return FindNameInOtherCase(host, host_directory, name);
+}
+
+std::optional<std::string> FindNameInOtherCase(HostFiles& host,
+                                               const std::string& host_directory,
+                                               const std::string& name) {
+  if (!IsOneName(name)) return std::nullopt;
   if (name.size() > host.LongestName()) return std::nullopt;  // none can match
 
   std::optional<std::string> best;

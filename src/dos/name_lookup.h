@@ -20,6 +20,14 @@ std::optional<std::string> FindName(HostFiles& host,
                                     const std::string& host_directory,
                                     const std::string& name);
 
+// The second half of that rule alone, for a caller that has found `name`
+// missing as written: the first name in `host_directory` that differs from
+// it only in the case of a to z; nullopt when none does, or the name holds
+// a '/' or a NUL.
+std::optional<std::string> FindNameInOtherCase(HostFiles& host,
+                                               const std::string& host_directory,
+                                               const std::string& name);
+
 // `line` with its tail from `literal_from` (the list-file name) spelt as
 // the working directory holds it, when it holds it under another case:
 // the command then works on the list the board has instead of making a

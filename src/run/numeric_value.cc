@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
@@ -24,6 +25,30 @@ int DigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 99;
+}
+
+// The word from where its number would begin: after blanks, tabs and line
+// feeds.
+std::string_view NumberText(std::string_view word) {
+  size_t i = 0;
+  while (i < word.size() &&
+         (word[i] == ' ' || word[i] == '\t' || word[i] == '\n'))
+    ++i;
+  return word.substr(i);
+}
+
+// What follows "&H", "&O" or "&", and the base it is read in.
+struct PrefixedPart {
+  std::string_view text;
+  int base = 8;
+};
+std::optional<PrefixedPart> Prefixed(std::string_view text) {
+  if (text.empty() || text[0] != '&') return std::nullopt;
+  if (text.size() >= 2 && AsciiUpper(text[1]) == 'H')
+    return PrefixedPart{text.substr(2), 16};
+  if (text.size() >= 2 && AsciiUpper(text[1]) == 'O')
+    return PrefixedPart{text.substr(2), 8};
+  return PrefixedPart{text.substr(1), 8};
 }
 
 // A whole number after "&H", "&O" or "&": an optional sign, then the digits
@@ -177,19 +202,23 @@ double DecimalValue(std::string_view text) {
 }  // namespace
 
 double NumericValue(std::string_view word) {
-  size_t i = 0;
-  while (i < word.size() &&
-         (word[i] == ' ' || word[i] == '\t' || word[i] == '\n'))
-    ++i;
-  std::string_view text = word.substr(i);
-  if (!text.empty() && text[0] == '&') {
-    if (text.size() >= 2 && AsciiUpper(text[1]) == 'H')
-      return PrefixedValue(text.substr(2), 16);
-    if (text.size() >= 2 && AsciiUpper(text[1]) == 'O')
-      return PrefixedValue(text.substr(2), 8);
-    return PrefixedValue(text.substr(1), 8);
-  }
+  std::string_view text = NumberText(word);
+  if (std::optional<PrefixedPart> prefixed = Prefixed(text))
+    return PrefixedValue(prefixed->text, prefixed->base);
   return DecimalValue(text);
+}
+
+bool BeginsWithNumber(std::string_view word) {
+  std::string_view text = NumberText(word);
+  if (std::optional<PrefixedPart> prefixed = Prefixed(text)) {
+    std::string_view digits = prefixed->text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+      digits.remove_prefix(1);
+    return !digits.empty() && DigitValue(digits[0]) < prefixed->base;
+  }
+  DecimalReader reader{text};
+  reader.TakeSign();
+  return ReadMantissa(reader).any_digit;
 }
 
 int16_t ToAreaNumber(double value) {

@@ -17,6 +17,11 @@ namespace kestrano {
 // digits after the point.
 double NumericValue(std::string_view word);
 
+// Whether a word begins with a number as NumericValue reads one (a sign,
+// digits, a decimal point, an "&H", "&O" or "&" prefix with a digit after
+// it), rather than giving 0 for want of one.
+bool BeginsWithNumber(std::string_view word);
+
 // ToAreaNumber: rounded half to even; a Failure outside -32768 to 32767.
 int16_t ToAreaNumber(double value);
 

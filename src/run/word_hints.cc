@@ -1,52 +1,19 @@
 #include "run/word_hints.h"
 
 #include "base/ascii.h"
+#include "run/numeric_value.h"
 
 namespace kestrano {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool IsHexDigit(char c) {
-  char upper = AsciiUpper(c);
-  return IsDigit(c) || (upper >= 'A' && upper <= 'F');
-}
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The digits at `at` and after, for a range's ends.
 size_t DigitsFrom(std::string_view word, size_t at) {
   size_t end = at;
-  while (end < word.size() && IsDigit(word[end])) ++end;
+  while (end < word.size() && IsAsciiDigit(word[end])) ++end;
   return end - at;
 }
 
 }  // namespace
-
-bool BeginsWithNumber(std::string_view word) {
-  size_t at = 0;
-  while (at < word.size() && (word[at] == ' ' || word[at] == '\t' || word[at] == '\n'))
-    ++at;
-  if (at < word.size() && word[at] == '&') {
-    ++at;
-    bool hex = false;
-    if (at < word.size() && AsciiUpper(word[at]) == 'H') {
-      hex = true;
-      ++at;
-    } else if (at < word.size() && AsciiUpper(word[at]) == 'O') {
-      ++at;
-    }
-    if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
-    return at < word.size() && (hex ? IsHexDigit(word[at]) : IsOctalDigit(word[at]));
-  }
-  auto skip = [&] {
-    while (at < word.size() && IsSkipped(word[at])) ++at;
-  };
-  if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
-  skip();
-  if (at < word.size() && word[at] == '.') ++at;
-  skip();
-  return at < word.size() && IsDigit(word[at]);
-}
 
 std::optional<std::string> NotANumberHint(const ArgWords& words) {
   const std::string& word = words[0];

@@ -13,11 +13,6 @@
 
 namespace kestrano {
 
-// Whether a word begins with a number as NumericValue reads one (a sign,
-// digits, a decimal point, an "&H", "&O" or "&" prefix with a digit after
-// it), rather than giving 0 for want of one.
-bool BeginsWithNumber(std::string_view word);
-
 // When word 1 is no number: what to say beside the failed read of area 0
 // ("\"HELP\" is not a number, ...; kestrano --help shows how to use it").
 std::optional<std::string> NotANumberHint(const ArgWords& words);
