@@ -75,7 +75,12 @@ class PosixHostFiles : public HostFiles {
     return result;
   }
 
+  // Asked once an area: into a buffer of the usual size, a larger one only
+  // for a path longer than that.
   std::optional<std::string> WorkingDirectory() override {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) != nullptr) return std::string(buffer);
+    if (errno != ERANGE) return std::nullopt;
     char* cwd = getcwd(nullptr, 0);
     if (cwd == nullptr) return std::nullopt;
     std::string result = cwd;
