@@ -135,12 +135,14 @@ ReadBack ParseReadBack(const std::string& text) {
 }
 
 // Runs kestrano.exe with `args` on the board of `drive` (drive C, the
-// directory the run starts in) through console_readback.exe, in a pane
-// of the screen's size, and gives what the console held at the end.
-ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
+// directory the run starts in; or the map `drives`) through
+// console_readback.exe, in a pane of the screen's size, and gives what the
+// console held at the end.
+ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args,
+                          const std::string& drives = "") {
   std::filesystem::copy_file(KestranoExe(), drive.dir().path() + "/KESTRANO.EXE");
   RunOptions options = UnderWine();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  options.set["KESTRANO_DRIVES"] = drives.empty() ? "C=" + drive.Root() : drives;
   options.unset.push_back("COMSPEC");
   std::string command = "cd " + Quoted(drive.dir().path()) + " && env" + EnvWords(options) +
                         " " + Quoted(WineBinary()) + " " +
@@ -229,6 +231,26 @@ TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
     EXPECT_EQ(colours_differ, "") << "cells in another colour (row,column)";
     EXPECT_EQ(windows.cursor_row, linux_screen.CursorRow());
     EXPECT_EQ(windows.cursor_column, linux_screen.CursorColumn());
+  }
+}
+
+// A message that names a host path outside code page 437 shows its
+// characters on the console, as it does in a file (UTF-8).
+TEST(WindowsConsoleTest, MessageNamesAPathOutsideCodePage437InItsCharacters) {
+  for (const std::string& folder : {std::string("\xC5\x81ukasz"), std::string("\xC3\x98re")}) {
+    SCOPED_TRACE(folder);
+    WineDrive drive('J');
+    drive.dir().Write(folder + "/MWORK/FAREA.DAT",
+                      MakeDatabase({{"Gone", "C:\\GONE", "GONE.LST"}}));
+    drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nrem\r\nrem\r\n");
+    ReadBack windows = RunOnWineConsole(drive, "1", "C=" + drive.Root() + folder);
+    EXPECT_EQ(windows.status, 1);
+    std::string rows;
+    for (const std::string& row : windows.rows) rows += row + "\n";
+    EXPECT_NE(rows.find("kestrano: area 1: no such directory: C:\\GONE (" + drive.Root() +
+                        folder + "\\GONE)\n"),
+              std::string::npos)
+        << rows;
   }
 }
 
