@@ -243,20 +243,27 @@ TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
 }
 
 // A message that names a host path outside code page 437 shows its
-// characters on the console, as it does in a file (UTF-8).
+// characters on the console, as it does in a file (UTF-8); a control byte
+// from the board (one that would clear a console that takes escape
+// sequences) shows as its escape.
 TEST(WindowsConsoleTest, MessageNamesAPathOutsideCodePage437InItsCharacters) {
   for (const std::string& folder : {std::string("\xC5\x81ukasz"), std::string("\xC3\x98re")}) {
     SCOPED_TRACE(folder);
     WineDrive drive('J');
     drive.dir().Write(folder + "/MWORK/FAREA.DAT",
-                      MakeDatabase({{"Gone", "C:\\GONE", "GONE.LST"}}));
+                      MakeDatabase({{"Gone", "C:\\GONE", "GONE.LST"},
+                                    {"Hostile", "C:\\X\x1b[2J", "X.LST"}}));
     drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nrem\r\nrem\r\n");
-    ReadBack windows = RunOnWineConsole(drive, "1", "C=" + drive.Root() + folder);
+    ReadBack windows = RunOnWineConsole(drive, "1 2", "C=" + drive.Root() + folder);
     EXPECT_EQ(windows.status, 1);
     std::string rows;
     for (const std::string& row : windows.rows) rows += row + "\n";
     EXPECT_NE(rows.find("kestrano: area 1: no such directory: C:\\GONE (" + drive.Root() +
                         folder + "\\GONE)\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("kestrano: area 2: no such directory: C:\\X\\x1B[2J (" +
+                        drive.Root() + folder + "\\X\\x1B[2J)\n"),
               std::string::npos)
         << rows;
   }
