@@ -1,7 +1,7 @@
 // What the Windows package gives a sysop, under wine: kestrano-areas.exe
-// foreseeing what kestrano.exe refuses, on the console and redirected, and
-// naming host paths in their characters;
-// and the package's demo board runner, installed as the ZIP lays it out.
+// foreseeing what kestrano.exe refuses and naming host paths in their
+// characters, on the console and redirected; and the package's demo board
+// runner, installed as the ZIP lays it out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
