@@ -276,6 +276,23 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// kestrano-areas.exe ALL in the root of `drive`, with the drive map `map`,
+// on wine's console drawn in a fresh pane of `columns` columns: what the
+// pane then shows, the status after it as "[N]".
+void ListerOnTheConsole(const WineDrive& drive, const std::string& map, int columns,
+                        std::string* screen) {
+  RunOptions options = UnderWine();
+  std::string command = "cd " + Quoted(drive.dir().path()) + " && env";
+  for (const std::string& name : options.unset) command += " -u " + name;
+  for (const auto& [name, value] : options.set) command += " " + Quoted(name + "=" + value);
+  command += " " + Quoted("KESTRANO_DRIVES=" + map) + " LANG=C.UTF-8 " +
+             Quoted(WineBinary()) + " " + Quoted(KestranoAreasExe()) +
+             " ALL; printf '[%s]' $?; exec sleep 600";
+  TmuxPane pane(command, 30, columns);
+  ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
+  *screen = pane.Capture(false);
+}
+
 // On wine's console, drawn on a terminal of 80 columns, the table is cut
 // to fit: "…" is one cell, as the console's own character, and no row
 // runs into the next.
@@ -288,16 +305,8 @@ TEST(WindowsToolsTest, ListerTableFitsTheConsole) {
                                    "C:\\" + long_directory + "\\SUB", "ONE.LST"},
                                   {"Two", "C:\\" + long_directory + "\\SUB", "\x80WO.LST"}}));
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
-  RunOptions options = UnderWine();
-  std::string command = "cd " + Quoted(drive.dir().path()) + " && env";
-  for (const std::string& name : options.unset) command += " -u " + name;
-  for (const auto& [name, value] : options.set) command += " " + Quoted(name + "=" + value);
-  command += " " + Quoted("KESTRANO_DRIVES=C=" + drive.Root()) + " LANG=C.UTF-8 " +
-             Quoted(WineBinary()) + " " + Quoted(KestranoAreasExe()) +
-             " ALL; printf '[%s]' $?; exec sleep 600";
-  TmuxPane pane(command, 30, 80);
-  ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
-  std::string screen = pane.Capture(false);
+  std::string screen;
+  ASSERT_NO_FATAL_FAILURE(ListerOnTheConsole(drive, "C=" + drive.Root(), 80, &screen));
   EXPECT_NE(screen.find("[0]"), std::string::npos) << screen;
   std::istringstream lines(screen);
   std::string line;
@@ -346,16 +355,8 @@ TEST(WindowsToolsTest, ListerNamesAPathOutsideCodePage437InItsCharacters) {
   EXPECT_NE(listed.out.find(drives), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find(area), std::string::npos) << listed.out;
 
-  RunOptions on_console = UnderWine();
-  std::string command = "cd " + Quoted(drive.dir().path()) + " && env";
-  for (const std::string& name : on_console.unset) command += " -u " + name;
-  for (const auto& [name, value] : on_console.set) command += " " + Quoted(name + "=" + value);
-  command += " " + Quoted("KESTRANO_DRIVES=" + map) + " LANG=C.UTF-8 " +
-             Quoted(WineBinary()) + " " + Quoted(KestranoAreasExe()) +
-             " ALL; printf '[%s]' $?; exec sleep 600";
-  TmuxPane pane(command, 30, 100);
-  ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
-  std::string screen = pane.Capture(false);
+  std::string screen;
+  ASSERT_NO_FATAL_FAILURE(ListerOnTheConsole(drive, map, 100, &screen));
   EXPECT_NE(screen.find("[0]"), std::string::npos) << screen;
   EXPECT_NE(screen.find(drives), std::string::npos) << screen;
   EXPECT_NE(screen.find(area), std::string::npos) << screen;
