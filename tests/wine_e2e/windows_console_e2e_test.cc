@@ -25,21 +25,6 @@ namespace {
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
-// `text` as one word for sh.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// The environment entries of `options` as words for env.
-std::string EnvWords(const RunOptions& options) {
-  std::string words;
-  for (const std::string& name : options.unset) words += " -u " + name;
-  for (const auto& [name, value] : options.set) words += " " + Quoted(name + "=" + value);
-  return words;
-}
-
 // A pane's capture with its colours drawn again on a terminal emulator,
 // for comparing cells rather than the sequences that drew them.
 VtermScreen* Redrawn(const std::string& capture) {

@@ -270,24 +270,15 @@ TEST(WindowsToolsTest, BatchFileCalledAsTheGuideSaysGetsTheNameAsWritten) {
   }
 }
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // kestrano-areas.exe ALL in the root of `drive`, with the drive map `map`,
 // on wine's console drawn in a fresh pane of `columns` columns: what the
 // pane then shows, the status after it as "[N]".
 void ListerOnTheConsole(const WineDrive& drive, const std::string& map, int columns,
                         std::string* screen) {
-  RunOptions options = UnderWine();
-  std::string command = "cd " + Quoted(drive.dir().path()) + " && env";
-  for (const std::string& name : options.unset) command += " -u " + name;
-  for (const auto& [name, value] : options.set) command += " " + Quoted(name + "=" + value);
-  command += " " + Quoted("KESTRANO_DRIVES=" + map) + " LANG=C.UTF-8 " +
-             Quoted(WineBinary()) + " " + Quoted(KestranoAreasExe()) +
-             " ALL; printf '[%s]' $?; exec sleep 600";
+  std::string command = "cd " + Quoted(drive.dir().path()) + " && env" +
+                        EnvWords(UnderWine()) + " " + Quoted("KESTRANO_DRIVES=" + map) +
+                        " LANG=C.UTF-8 " + Quoted(WineBinary()) + " " +
+                        Quoted(KestranoAreasExe()) + " ALL; printf '[%s]' $?; exec sleep 600";
   TmuxPane pane(command, 30, columns);
   ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
   *screen = pane.Capture(false);
