@@ -290,7 +290,7 @@ TEST(SysopSlipsTest, CutNamesStillReadApart) {
   PtyRunResult result = RunKestranoInPty(screen, {"1", "2"}, pty);
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> rows;
-  for (int row = 0; row < 40; ++row) {
+  for (int row = 1; row <= 40; ++row) {
     std::string line = screen.RowText(row);
     size_t start = line.find_first_not_of(' ');
     if (start != std::string::npos && start < 6 &&

@@ -5,10 +5,12 @@
 //
 // The visible window is blanked in light grey on black and the cursor put
 // at its top left first, as a fresh terminal is.  OUT gets (UTF-8, LF line
-// ends) "status N", "cursor ROW COLUMN" (from 1, in the window), then for
-// each row of the window its characters, trailing blanks dropped, and
-// after all of them, for each row, one hex digit a cell: the low four bits
-// of its attribute (the foreground), then one for the background.
+// ends) "status N", "cursor ROW COLUMN" (from 1, in the window), "keys
+// TEXT" (the characters of the keys still waiting in the console's input,
+// which the next reader would get), then for each row of the window its
+// characters, trailing blanks dropped, and after all of them, for each
+// row, one hex digit a cell: the low four bits of its attribute (the
+// foreground), then one for the background.
 #include <windows.h>
 
 #include <string>
@@ -55,6 +57,9 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleTextAttribute(console, 7);
   SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
 
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
   std::wstring command_line;
   for (int i = 2; i < argc; ++i) command_line += (i > 2 ? L" " : L"") + Quoted(argv[i]);
   STARTUPINFOW startup{};
@@ -64,10 +69,29 @@ int wmain(int argc, wchar_t** argv) {
                       nullptr, &startup, &process))
     return 4;
   CloseHandle(process.hThread);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  // Wine's console takes keys from its terminal only while a program waits
+  // for them: waiting too, as the program runs, has them reach the
+  // console's input as they are typed, as on a real console.
+  while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+    if (input != INVALID_HANDLE_VALUE && WaitForSingleObject(input, 20) == WAIT_OBJECT_0)
+      Sleep(20);
+  }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hProcess);
+
+  std::wstring keys;
+  DWORD waiting = 0;
+  while (input != INVALID_HANDLE_VALUE && GetNumberOfConsoleInputEvents(input, &waiting) &&
+         waiting > 0) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        record.Event.KeyEvent.uChar.UnicodeChar != 0)
+      keys += record.Event.KeyEvent.uChar.UnicodeChar;
+  }
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
 
   GetConsoleScreenBufferInfo(console, &info);
   window = info.srWindow;
@@ -79,7 +103,8 @@ int wmain(int argc, wchar_t** argv) {
 
   std::string out = "status " + std::to_string(status) + "\ncursor " +
                     std::to_string(info.dwCursorPosition.Y - window.Top + 1) + " " +
-                    std::to_string(info.dwCursorPosition.X - window.Left + 1) + "\n";
+                    std::to_string(info.dwCursorPosition.X - window.Left + 1) + "\nkeys " +
+                    Utf8(keys.c_str()) + "\n";
   static const char kHex[] = "0123456789abcdef";
   std::string attributes;
   for (SHORT row = 0; row < height; ++row) {

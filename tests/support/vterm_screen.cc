@@ -51,7 +51,7 @@ std::string VtermScreen::TakeReplies() {
 }
 
 VtermCell VtermScreen::Cell(int row, int column) const {
-  VTermScreenCell cell;
+  VTermScreenCell cell{};  // stays blank for a place outside the screen
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   VtermCell result;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)

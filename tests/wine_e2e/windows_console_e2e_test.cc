@@ -1,10 +1,12 @@
 // kestrano.exe under wine on a real terminal: wine draws the Win32 console
 // on it, and the run shows there the same cells, in the same colours, as
-// the Linux build shows on the same terminal; Ctrl-C stops the run once the
-// command that got it has ended.
+// the Linux build shows on the same terminal; keys typed during the run
+// are left for the next reader; Ctrl-C stops the run once the command that
+// got it has ended.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,21 +24,6 @@ namespace {
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
-
-// `text` as one word for sh.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// The environment entries of `options` as words for env.
-std::string EnvWords(const RunOptions& options) {
-  std::string words;
-  for (const std::string& name : options.unset) words += " -u " + name;
-  for (const auto& [name, value] : options.set) words += " " + Quoted(name + "=" + value);
-  return words;
-}
 
 // A pane's capture with its colours drawn again on a terminal emulator,
 // for comparing cells rather than the sequences that drew them.
@@ -115,6 +102,7 @@ struct ReadBack {
   int status = -1;
   int cursor_row = 0;
   int cursor_column = 0;
+  std::string keys;                     // what waits in the input, UTF-8
   std::vector<std::string> rows;        // UTF-8, trailing blanks dropped
   std::vector<std::string> attributes;  // two hex digits a cell
 };
@@ -126,6 +114,8 @@ ReadBack ParseReadBack(const std::string& text) {
   in >> word >> read.status >> word >> read.cursor_row >> read.cursor_column;
   std::string line;
   std::getline(in, line);
+  std::getline(in, line);
+  if (line.rfind("keys ", 0) == 0) read.keys = line.substr(5);
   std::vector<std::string> lines;
   while (std::getline(in, line)) lines.push_back(line);
   size_t half = lines.size() / 2;
@@ -135,12 +125,16 @@ ReadBack ParseReadBack(const std::string& text) {
 }
 
 // Runs kestrano.exe with `args` on the board of `drive` (drive C, the
-// directory the run starts in) through console_readback.exe, in a pane
-// of the screen's size, and gives what the console held at the end.
-ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
+// directory the run starts in; or the map `drives`) through
+// console_readback.exe, in a pane of the screen's size, and gives what the
+// console held at the end.  `during`, when given, acts on the pane while
+// the run goes on.
+ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args,
+                          const std::string& drives = "",
+                          const std::function<void(const TmuxPane&)>& during = nullptr) {
   std::filesystem::copy_file(KestranoExe(), drive.dir().path() + "/KESTRANO.EXE");
   RunOptions options = UnderWine();
-  options.set["KESTRANO_DRIVES"] = "C=" + drive.Root();
+  options.set["KESTRANO_DRIVES"] = drives.empty() ? "C=" + drive.Root() : drives;
   options.unset.push_back("COMSPEC");
   std::string command = "cd " + Quoted(drive.dir().path()) + " && env" + EnvWords(options) +
                         " " + Quoted(WineBinary()) + " " +
@@ -149,6 +143,7 @@ ReadBack RunOnWineConsole(const WineDrive& drive, const std::string& args) {
                         Quoted(drive.Root() + "KESTRANO.EXE") + " " + args +
                         "; exec sleep 600";
   TmuxPane pane(command, kRows, kColumns);
+  if (during) during(pane);
   double until = MonotonicSeconds() + 120;
   while (!drive.dir().Exists("SCREEN.TXT") && MonotonicSeconds() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -230,6 +225,70 @@ TEST(WindowsConsoleTest, WhatCommandsPrintStaysAsOnLinux) {
     EXPECT_EQ(windows.cursor_row, linux_screen.CursorRow());
     EXPECT_EQ(windows.cursor_column, linux_screen.CursorColumn());
   }
+}
+
+// A message that names a host path outside code page 437 shows its
+// characters on the console, as it does in a file (UTF-8); a control byte
+// from the board (one that would clear a console that takes escape
+// sequences) shows as its escape.
+TEST(WindowsConsoleTest, MessageNamesAPathOutsideCodePage437InItsCharacters) {
+  for (const std::string& folder : {std::string("\xC5\x81ukasz"), std::string("\xC3\x98re")}) {
+    SCOPED_TRACE(folder);
+    WineDrive drive('J');
+    drive.dir().Write(folder + "/MWORK/FAREA.DAT",
+                      MakeDatabase({{"Gone", "C:\\GONE", "GONE.LST"},
+                                    {"Hostile", "C:\\X\x1b[2J", "X.LST"}}));
+    drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\nrem\r\nrem\r\n");
+    ReadBack windows = RunOnWineConsole(drive, "1 2", "C=" + drive.Root() + folder);
+    EXPECT_EQ(windows.status, 1);
+    std::string rows;
+    for (const std::string& row : windows.rows) rows += row + "\n";
+    EXPECT_NE(rows.find("kestrano: area 1: no such directory: C:\\GONE (" + drive.Root() +
+                        folder + "\\GONE)\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("kestrano: area 2: no such directory: C:\\X\\x1B[2J (" +
+                        drive.Root() + folder + "\\X\\x1B[2J)\n"),
+              std::string::npos)
+        << rows;
+  }
+}
+
+// Keys typed while a command prints, before the run has ended, are left
+// in the console's input for whoever reads it next, and the console shows
+// what it shows when nothing is typed.
+TEST(WindowsConsoleTest, KeysTypedWhileACommandPrintsReachTheNextReader) {
+  const std::vector<AreaSpec> areas = {{"One", "C:\\A1", "ONE.LST"},
+                                       {"Two", "C:\\A2", "TWO.LST"}};
+  ReadBack runs[2];
+  for (int typed = 0; typed < 2; ++typed) {
+    SCOPED_TRACE(typed ? "keys typed" : "no keys");
+    WineDrive drive('J');
+    for (const char* directory : {"A1", "A2"}) drive.dir().MakeDirectory(directory);
+    drive.dir().Write("MWORK/FAREA.DAT", MakeDatabase(areas));
+    // The first command prints, then waits until GO.FLG is there (the
+    // keys are typed first).
+    drive.dir().Write("WAIT.BAT",
+                      "@echo off\r\necho PRINTED\r\n:wait\r\nif not exist ..\\GO.FLG goto wait\r\n");
+    drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\n..\\WAIT.BAT\r\nrem\r\n");
+    runs[typed] = RunOnWineConsole(drive, "ALL", "", [&](const TmuxPane& pane) {
+      ASSERT_TRUE(pane.WaitForText("PRINTED", 120)) << pane.Capture(false);
+      if (typed) pane.SendKeys("xyz");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      drive.dir().Write("GO.FLG", "");
+    });
+    EXPECT_EQ(runs[typed].status, 0);
+  }
+  std::string rows;
+  for (const std::string& row : runs[0].rows) rows += row + "\n";
+  size_t printed = rows.find("PRINTED\n");
+  ASSERT_NE(printed, std::string::npos) << rows;
+  EXPECT_NE(rows.find("Creating TWO.LST for File Area # 2", printed), std::string::npos) << rows;
+  EXPECT_EQ(runs[0].keys, "");
+  EXPECT_EQ(runs[1].keys, "xyz");
+  EXPECT_EQ(runs[1].rows, runs[0].rows);
+  EXPECT_EQ(runs[1].cursor_row, runs[0].cursor_row);
+  EXPECT_EQ(runs[1].cursor_column, runs[0].cursor_column);
 }
 
 TEST(WindowsConsoleTest, CtrlCStopsTheRunOnceTheCommandHasEnded) {

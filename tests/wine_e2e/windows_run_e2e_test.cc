@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/board.h"
 #include "support/board_files.h"
@@ -58,6 +59,50 @@ TEST(WindowsRunTest, DemoBoardRedirectedGivesTheLinuxBuildsBytes) {
   // The same backup lists deleted, the same files left; the Linux shell's
   // echo wrote its nothing to a file called nul.
   EXPECT_EQ(Files(drive.dir().path(), "nul"), Files(linux_board.path(), "nul"));
+}
+
+// A database cut short, as a copy from an interrupted backup leaves it:
+// the Windows build reads the partial last record as the Linux build does,
+// its bytes followed by zeros, with ALL and by its number.
+TEST(WindowsRunTest, CutShortDatabaseReadsAsOnLinux) {
+  const std::string whole = MakeDatabase({{"Whole", "C:\\A1", "ONE.LST"},
+                                          {"Partial", "C:\\A2", "TWO.LST"}});
+  struct Case {
+    const char* what;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"one byte of the second record", kAreaRecordSize + 1},
+      {"in the second record's path", kAreaRecordSize + kAreaPath.offset + 4},
+      {"in the second record's list-file name", kAreaRecordSize + kListFileName.offset + 3},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ALL"}, std::vector<std::string>{"1", "2"}}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args.back());
+      const std::string database = whole.substr(0, c.length);
+      TempDir linux_board;
+      linux_board.MakeDirectory("A1");
+      linux_board.MakeDirectory("A2");
+      linux_board.Write("BBS/MWORK/FAREA.DAT", database);
+      linux_board.Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\ntrue\r\ntrue\r\n");
+      RunResult on_linux = RunKestrano(args, OnBoard(linux_board.path()));
+      ASSERT_NE(on_linux.out.find("Creating ONE.LST for File Area # 1 \r\n"),
+                std::string::npos)
+          << on_linux.out << on_linux.err;
+
+      WineDrive drive('J');
+      drive.dir().MakeDirectory("A1");
+      drive.dir().MakeDirectory("A2");
+      drive.dir().Write("BBS/MWORK/FAREA.DAT", database);
+      drive.dir().Write("BBS/KESTRANO.CFG", "C:\\BBS\r\nN\r\nrem\r\nrem\r\n");
+      RunOptions options = OnDrive(drive, "BBS");
+      options.unset = {"COMSPEC"};
+      RunResult on_windows = RunKestranoExe(args, options);
+      EXPECT_EQ(on_windows.out, on_linux.out) << on_windows.err;
+      EXPECT_EQ(on_windows.status, on_linux.status) << on_windows.err << on_linux.err;
+    }
+  }
 }
 
 TEST(WindowsRunTest, ListFileNamesReachTheCommandAsWritten) {

@@ -1,6 +1,7 @@
 // What the Windows package gives a sysop, under wine: kestrano-areas.exe
-// foreseeing what kestrano.exe refuses, on the console and redirected;
-// and the package's demo board runner, installed as the ZIP lays it out.
+// foreseeing what kestrano.exe refuses and naming host paths in their
+// characters, on the console and redirected; and the package's demo board
+// runner, installed as the ZIP lays it out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -269,10 +270,18 @@ TEST(WindowsToolsTest, BatchFileCalledAsTheGuideSaysGetsTheNameAsWritten) {
   }
 }
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+// kestrano-areas.exe ALL in the root of `drive`, with the drive map `map`,
+// on wine's console drawn in a fresh pane of `columns` columns: what the
+// pane then shows, the status after it as "[N]".
+void ListerOnTheConsole(const WineDrive& drive, const std::string& map, int columns,
+                        std::string* screen) {
+  std::string command = "cd " + Quoted(drive.dir().path()) + " && env" +
+                        EnvWords(UnderWine()) + " " + Quoted("KESTRANO_DRIVES=" + map) +
+                        " LANG=C.UTF-8 " + Quoted(WineBinary()) + " " +
+                        Quoted(KestranoAreasExe()) + " ALL; printf '[%s]' $?; exec sleep 600";
+  TmuxPane pane(command, 30, columns);
+  ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
+  *screen = pane.Capture(false);
 }
 
 // On wine's console, drawn on a terminal of 80 columns, the table is cut
@@ -287,16 +296,8 @@ TEST(WindowsToolsTest, ListerTableFitsTheConsole) {
                                    "C:\\" + long_directory + "\\SUB", "ONE.LST"},
                                   {"Two", "C:\\" + long_directory + "\\SUB", "\x80WO.LST"}}));
   drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
-  RunOptions options = UnderWine();
-  std::string command = "cd " + Quoted(drive.dir().path()) + " && env";
-  for (const std::string& name : options.unset) command += " -u " + name;
-  for (const auto& [name, value] : options.set) command += " " + Quoted(name + "=" + value);
-  command += " " + Quoted("KESTRANO_DRIVES=C=" + drive.Root()) + " LANG=C.UTF-8 " +
-             Quoted(WineBinary()) + " " + Quoted(KestranoAreasExe()) +
-             " ALL; printf '[%s]' $?; exec sleep 600";
-  TmuxPane pane(command, 30, 80);
-  ASSERT_TRUE(pane.WaitForText("]", 120)) << pane.Capture(false);
-  std::string screen = pane.Capture(false);
+  std::string screen;
+  ASSERT_NO_FATAL_FAILURE(ListerOnTheConsole(drive, "C=" + drive.Root(), 80, &screen));
   EXPECT_NE(screen.find("[0]"), std::string::npos) << screen;
   std::istringstream lines(screen);
   std::string line;
@@ -321,6 +322,35 @@ TEST(WindowsToolsTest, ListerTableFitsTheConsole) {
   // one by one.
   EXPECT_NE(screen.find("\xc3\x87WO.LST"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("\xc3\xa2"), std::string::npos) << screen;
+}
+
+// A board under a folder whose name code page 437 cannot hold: the lister
+// names its host paths in their characters, in a file (UTF-8) and on
+// wine's console alike.
+TEST(WindowsToolsTest, ListerNamesAPathOutsideCodePage437InItsCharacters) {
+  const std::string folder = "\xc5\x81ukasz";
+  WineDrive drive('W');
+  drive.dir().MakeDirectory(folder + "/FILES");
+  drive.dir().Write(folder + "/MWORK/FAREA.DAT",
+                    MakeDatabase({{"One", "C:\\FILES", "ONE.LST"}}));
+  drive.dir().Write("KESTRANO.CFG", "C:\\\r\nN\r\ntype nul >\r\nrem\r\n");
+  const std::string map = "C=" + drive.Root() + folder;
+  const std::string drives = "Drives     C: " + drive.Root() + folder + " (KESTRANO_DRIVES)";
+  const std::string area = drive.Root() + folder + "\\FILES";
+
+  RunOptions options;
+  options.working_directory = drive.dir().path();
+  options.set["KESTRANO_DRIVES"] = map;
+  RunResult listed = RunProgram(WineBinary(), {KestranoAreasExe(), "ALL"}, UnderWine(options));
+  EXPECT_EQ(listed.status, 0) << listed.out << listed.err;
+  EXPECT_NE(listed.out.find(drives), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(area), std::string::npos) << listed.out;
+
+  std::string screen;
+  ASSERT_NO_FATAL_FAILURE(ListerOnTheConsole(drive, map, 100, &screen));
+  EXPECT_NE(screen.find("[0]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(drives), std::string::npos) << screen;
+  EXPECT_NE(screen.find(area), std::string::npos) << screen;
 }
 
 // make-farea.exe takes its file names in any language, and writes the

@@ -23,6 +23,19 @@ WineDrive::WineDrive(char letter)
 
 WineDrive::~WineDrive() { unlink(link_.c_str()); }
 
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string EnvWords(const RunOptions& options) {
+  std::string words;
+  for (const std::string& name : options.unset) words += " -u " + name;
+  for (const auto& [name, value] : options.set) words += " " + Quoted(name + "=" + value);
+  return words;
+}
+
 RunOptions OnDrive(const WineDrive& drive, const std::string& folder) {
   RunOptions options;
   options.working_directory = drive.dir().path() + (folder.empty() ? "" : "/" + folder);

@@ -38,6 +38,12 @@ RunOptions OnDrive(const WineDrive& drive, const std::string& folder = "");
 // root (n from 1), written to MWORK/FAREA.DAT.
 void WriteAreaPerListFile(const WineDrive& drive, std::span<const std::string> names);
 
+// `text` as one word for sh.
+std::string Quoted(const std::string& text);
+// The environment entries of `options` as words for env (each with the
+// blank before it).
+std::string EnvWords(const RunOptions& options);
+
 // The environment wine needs: the build's prefix, no debug output.
 RunOptions UnderWine(RunOptions options = {});
 
