@@ -15,6 +15,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 size_t CountOf(const std::string& text, const std::string& part) {
+  if (part.empty()) return 0;  // an empty part stands nowhere in particular
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos;
        at = text.find(part, at + part.size()))
