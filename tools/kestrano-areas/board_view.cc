@@ -217,10 +217,12 @@ void CheckCaseTwins(const Drives& drives, ListedDirectories& listed,
     std::string name = directory.substr(at, end - at);
     at = end;
     auto [names, unread] = listed.try_emplace(parent);
-    if (unread)
-      drives.host().ForEachName(parent, [&](std::string_view other) {
-        names->second[AsciiUpperCase(other)].emplace_back(other);
+    if (unread) {
+      auto& by_upper = names->second;
+      drives.host().ForEachName(parent, [&by_upper](std::string_view other) {
+        by_upper[AsciiUpperCase(other)].emplace_back(other);
       });
+    }
     std::vector<std::string> twins;
     if (auto same = names->second.find(AsciiUpperCase(name));
         same != names->second.end())
